@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QComboBox>
+
+// An editable combo box whose change signal fires once per committed text: when the user
+// picks an item or finishes typing (Enter, leaving the field), or when code sets a new text.
+// Keystrokes in between do not count, so a half-typed name is never applied.
+class TComboEdit : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit TComboEdit(QWidget *parent = nullptr);
+
+    QString text() const { return m_committed; }
+    void setText(const QString &text);
+
+signals:
+    void changed();
+
+private:
+    void commit(const QString &text);
+
+    QString m_committed;
+};

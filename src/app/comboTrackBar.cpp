@@ -1,0 +1,129 @@
+#include "comboTrackBar.h"
+
+#include "rounding.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSlider>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int FieldWidth = 56;
+constexpr int PageStep = 10;
+
+// Reads a number typed in the user's locale or with a plain decimal point.
+bool parseNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok || std::isnan(v))
+        return false;
+    *value = v;
+    return true;
+}
+} // namespace
+
+TComboTrackBar::TComboTrackBar(int maximum, QWidget *parent)
+    : QWidget(parent)
+    , m_edit(new QLineEdit(this))
+    , m_slider(new QSlider(Qt::Horizontal, this))
+    , m_maximum(std::max(maximum, 0))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_slider, 1);
+
+    m_edit->setFixedWidth(FieldWidth);
+    m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_edit->installEventFilter(this);
+
+    m_slider->setRange(0, m_maximum);
+    m_slider->setPageStep(PageStep);
+    m_slider->setTracking(true);
+    m_slider->setFocusPolicy(Qt::StrongFocus);
+
+    connect(m_edit, &QLineEdit::editingFinished, this, &TComboTrackBar::commitText);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int v) { setValue(v); });
+
+    showValue();
+}
+
+void TComboTrackBar::setValue(double value)
+{
+    if (std::isnan(value))
+        return;
+    const double v = std::clamp(roundHalfEven(value), 0.0, double(m_maximum));
+    if (v == m_value) {
+        showValue(); // undo a typed text that rounds back to the same value
+        return;
+    }
+    m_value = v;
+    showValue();
+    emit valueChanged(m_value);
+}
+
+void TComboTrackBar::showValue()
+{
+    const QString text = roundedIntegerText(m_value);
+    if (m_edit->text() != text)
+        m_edit->setText(text);
+    if (m_slider->value() != int(m_value)) {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setValue(int(m_value));
+    }
+}
+
+void TComboTrackBar::commitText()
+{
+    double typed = 0;
+    if (parseNumber(m_edit->text(), &typed))
+        setValue(typed);
+    else
+        showValue(); // not a number: show the value that stays
+}
+
+bool TComboTrackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_edit)
+        return QWidget::eventFilter(watched, event);
+
+    int step = 0;
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+            step = 1;
+            break;
+        case Qt::Key_Down:
+            step = -1;
+            break;
+        case Qt::Key_PageUp:
+            step = PageStep;
+            break;
+        case Qt::Key_PageDown:
+            step = -PageStep;
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::Wheel && m_edit->hasFocus()) {
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        step = delta > 0 ? 1 : delta < 0 ? -1 : 0;
+    }
+    if (step == 0)
+        return QWidget::eventFilter(watched, event);
+
+    commitText(); // a typed number counts before the step
+    setValue(m_value + step);
+    return true;
+}

@@ -1,0 +1,145 @@
+#include "main.h"
+
+#include "dialPresets.h"
+#include "gridDrawHelper.h"
+#include "painterCanvas.h"
+#include "paintBox.h"
+#include "parameterPanel.h"
+#include "quorvelVersion.h"
+
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int DesignClientWidth = 942;
+constexpr int DesignClientHeight = 559;
+constexpr int LeftPanelWidth = 321;
+constexpr int SplitterWidth = 8;
+constexpr int LeftPanelMinimumWidth = 20;
+constexpr int AreaPadding = 5;
+constexpr float InitialGridSize = 200;
+} // namespace
+
+TFormMain::TFormMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    FormCreate();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::FormCreate()
+{
+    firstShow = true;
+    createLayout();
+    grid = std::make_unique<TGridHelper>(InitialGridSize, InitialGridSize);
+    createMenus();
+    updateCaption();
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    resize(DesignClientWidth, DesignClientHeight);
+    actPresetDefault->trigger();
+}
+
+void TFormMain::createLayout()
+{
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(SplitterWidth);
+    Splitter1->setChildrenCollapsible(false);
+
+    LayoutLeft = new QWidget(Splitter1);
+    LayoutLeft->setObjectName(QStringLiteral("LayoutLeft"));
+    LayoutLeft->setMinimumWidth(LeftPanelMinimumWidth);
+    auto *leftLayout = new QVBoxLayout(LayoutLeft);
+    leftLayout->setContentsMargins(AreaPadding, AreaPadding, 0, AreaPadding);
+    VertScrollBox1 = new QScrollArea(LayoutLeft);
+    VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
+    VertScrollBox1->setWidgetResizable(true);
+    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VertScrollBox1->setFrameShape(QFrame::NoFrame);
+    m_panel = new TParameterPanel;
+    VertScrollBox1->setWidget(m_panel);
+    leftLayout->addWidget(VertScrollBox1);
+    connect(m_panel, &TParameterPanel::parameterChanged, this, &TFormMain::TrackBarAngleStartChange);
+
+    LayoutRight = new QWidget(Splitter1);
+    LayoutRight->setObjectName(QStringLiteral("LayoutRight"));
+    auto *rightLayout = new QVBoxLayout(LayoutRight);
+    rightLayout->setContentsMargins(AreaPadding, AreaPadding, AreaPadding, AreaPadding);
+    PaintBox1 = new TPaintBox(LayoutRight);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setPaintHandler([this](QPainter &painter) { PaintBox1Paint(painter); });
+    rightLayout->addWidget(PaintBox1);
+
+    Splitter1->addWidget(LayoutLeft);
+    Splitter1->addWidget(LayoutRight);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({LeftPanelWidth, DesignClientWidth - LeftPanelWidth - SplitterWidth});
+    setCentralWidget(Splitter1);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void TFormMain::createMenus()
+{
+    menuFile = menuBar()->addMenu(tr("File"));
+    menuPreset = menuBar()->addMenu(tr("Preset"));
+    menuHelp = menuBar()->addMenu(tr("Help"));
+    createPresetActions();
+    // Menus without commands yet stay out of the bar rather than opening empty.
+    for (QMenu *menu : {menuFile, menuPreset, menuHelp})
+        menu->menuAction()->setVisible(!menu->isEmpty());
+}
+
+void TFormMain::createPresetActions()
+{
+    for (const DialPreset &preset : dialPresets()) {
+        auto *action = new QAction(tr(preset.caption), this);
+        action->setObjectName(preset.name());
+        connect(action, &QAction::triggered, this, [this, &preset] { applyPreset(preset); });
+        if (&preset == &defaultDialPreset())
+            actPresetDefault = action; // run at start-up only, no menu item
+        else
+            menuPreset->addAction(action);
+    }
+}
+
+void TFormMain::updateCaption()
+{
+    setWindowTitle(QStringLiteral(QUORVEL_DISPLAY_NAME " - " QUORVEL_VERSION));
+}
+
+void TFormMain::applyPreset(const DialPreset &preset)
+{
+    // One model update and one repaint for the whole design, not one per control.
+    updatingUI = true;
+    m_panel->setDesign(preset.design);
+    updatingUI = false;
+    updateGridParams();
+}
+
+void TFormMain::TrackBarAngleStartChange()
+{
+    updateGridParams();
+}
+
+void TFormMain::updateGridParams()
+{
+    if (updatingUI)
+        return;
+    applyDesign(m_panel->design(), *grid);
+    PaintBox1->requestRepaint();
+}
+
+void TFormMain::PaintBox1Paint(QPainter &painter)
+{
+    grid->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
+    TPainterCanvas canvas(painter);
+    grid->draw(canvas);
+}

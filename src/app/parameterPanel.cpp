@@ -1,0 +1,137 @@
+#include "parameterPanel.h"
+
+#include "comboEdit.h"
+#include "comboTrackBar.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+constexpr int LabelWidth = 110;
+constexpr int RowSpacing = 5;
+
+int indexOf(const DialParameter &parameter)
+{
+    return int(&parameter - dialParameters().data());
+}
+} // namespace
+
+const QStringList TParameterPanel::DesignFontNames{
+    QStringLiteral("Arial"),    QStringLiteral("Queental"),  QStringLiteral("Plateia"),
+    QStringLiteral("Conthrax"), QStringLiteral("Hemi Head"), QStringLiteral("Michroma"),
+    QStringLiteral("Steelfish"), QStringLiteral("Verdana"),  QStringLiteral("Tahoma")};
+
+TParameterPanel::TParameterPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(3, 3, 3, 3);
+    grid->setVerticalSpacing(RowSpacing);
+    grid->setColumnMinimumWidth(0, LabelWidth);
+    grid->setColumnStretch(1, 1);
+
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *control = nullptr;
+        switch (p.kind) {
+        case DialParameterKind::Number:
+            control = addNumberRow(p);
+            break;
+        case DialParameterKind::Check:
+            control = addCheckRow(p);
+            break;
+        case DialParameterKind::FontName:
+            control = addFontRow(p);
+            break;
+        }
+        control->setObjectName(p.name());
+        m_controls[indexOf(p)] = control;
+    }
+    grid->setRowStretch(grid->rowCount(), 1);
+}
+
+QWidget *TParameterPanel::addNumberRow(const DialParameter &p)
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const int row = grid->rowCount();
+    auto *label = new QLabel(tr(p.caption), this);
+    label->setFixedWidth(LabelWidth);
+    auto *edit = new TComboTrackBar(p.maximum, this);
+    label->setBuddy(edit->editor());
+    if (*p.hint) {
+        label->setToolTip(tr(p.hint));
+        edit->setToolTip(tr(p.hint));
+    }
+    edit->setValue(DialDesign().*p.number);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    connect(edit, &TComboTrackBar::valueChanged, this, &TParameterPanel::parameterChanged);
+    return edit;
+}
+
+QWidget *TParameterPanel::addCheckRow(const DialParameter &p)
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    auto *box = new QCheckBox(tr(p.caption), this);
+    grid->addWidget(box, grid->rowCount(), 0, 1, 2);
+    connect(box, &QCheckBox::toggled, this, &TParameterPanel::parameterChanged);
+    return box;
+}
+
+QWidget *TParameterPanel::addFontRow(const DialParameter &)
+{
+    // The font box sits under the "Labels" check box, indented like the other controls.
+    auto *grid = static_cast<QGridLayout *>(layout());
+    m_fontBox = new TComboEdit(this);
+    m_fontBox->addItems(DesignFontNames);
+    m_fontBox->setCurrentIndex(-1);
+    m_fontBox->setEditText(QString());
+    m_fontBox->setToolTip(tr("Font of the labels"));
+    grid->addWidget(m_fontBox, grid->rowCount(), 1);
+    connect(m_fontBox, &TComboEdit::changed, this, &TParameterPanel::parameterChanged);
+    return m_fontBox;
+}
+
+QWidget *TParameterPanel::control(const DialParameter &parameter) const
+{
+    return m_controls[indexOf(parameter)];
+}
+
+DialDesign TParameterPanel::design() const
+{
+    DialDesign d;
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *c = control(p);
+        switch (p.kind) {
+        case DialParameterKind::Number:
+            d.*p.number = static_cast<TComboTrackBar *>(c)->value();
+            break;
+        case DialParameterKind::Check:
+            d.*p.check = static_cast<QCheckBox *>(c)->isChecked();
+            break;
+        case DialParameterKind::FontName:
+            d.*p.text = static_cast<TComboEdit *>(c)->text();
+            break;
+        }
+    }
+    return d;
+}
+
+void TParameterPanel::setDesign(const DialDesign &design)
+{
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *c = control(p);
+        switch (p.kind) {
+        case DialParameterKind::Number:
+            static_cast<TComboTrackBar *>(c)->setValue(design.*p.number);
+            break;
+        case DialParameterKind::Check:
+            static_cast<QCheckBox *>(c)->setChecked(design.*p.check);
+            break;
+        case DialParameterKind::FontName:
+            static_cast<TComboEdit *>(c)->setText(design.*p.text);
+            break;
+        }
+    }
+}

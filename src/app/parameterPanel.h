@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dialDesign.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class TComboEdit;
+class TComboTrackBar;
+
+// The sixteen parameter controls, built from the parameter table in its order. Each control
+// is named after its parameter (objectName), and any real change of any of them, by the user
+// or by code, emits parameterChanged().
+class TParameterPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The fonts offered before the installed ones are known.
+    static const QStringList DesignFontNames;
+
+    explicit TParameterPanel(QWidget *parent = nullptr);
+
+    DialDesign design() const;
+    // Sets every control; each control that really changes emits parameterChanged().
+    void setDesign(const DialDesign &design);
+
+    QWidget *control(const DialParameter &parameter) const;
+    TComboEdit *fontBox() const { return m_fontBox; }
+
+signals:
+    void parameterChanged();
+
+private:
+    QWidget *addNumberRow(const DialParameter &p);
+    QWidget *addCheckRow(const DialParameter &p);
+    QWidget *addFontRow(const DialParameter &p);
+
+    std::array<QWidget *, DialParameterCount> m_controls{};
+    TComboEdit *m_fontBox = nullptr;
+};

@@ -1,0 +1,82 @@
+#include "canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool TCanvas::beginScene()
+{
+    if (m_sceneDepth++ == 0)
+        sceneOpened();
+    return true;
+}
+
+void TCanvas::endScene()
+{
+    if (m_sceneDepth == 0)
+        return;
+    if (--m_sceneDepth == 0)
+        sceneClosed();
+}
+
+void TCanvas::setStrokeKind(TBrushKind kind)
+{
+    if (m_stroke.kind == kind)
+        return;
+    m_stroke.kind = kind;
+    strokeChanged();
+}
+
+void TCanvas::setStrokeColor(TAlphaColor color)
+{
+    if (m_stroke.color == color)
+        return;
+    m_stroke.color = color;
+    strokeChanged();
+}
+
+void TCanvas::setStrokeThickness(float thickness)
+{
+    // The negated comparison also maps NaN to zero.
+    if (!(thickness > 0))
+        thickness = 0;
+    if (m_stroke.thickness == thickness)
+        return;
+    m_stroke.thickness = thickness;
+    strokeChanged();
+}
+
+void TCanvas::setFontSize(float size)
+{
+    size = std::isnan(size) ? MinFontSize : std::clamp(size, MinFontSize, MaxFontSize);
+    if (m_font.size == size)
+        return;
+    m_font.size = size;
+    fontChanged();
+}
+
+void TCanvas::setFontFamily(const QString &family)
+{
+    if (m_font.family == family)
+        return;
+    m_font.family = family;
+    fontChanged();
+}
+
+void TCanvas::setFillColor(TAlphaColor color)
+{
+    m_fillColor = color;
+}
+
+void TCanvas::multiplyMatrix(const TMatrix &m)
+{
+    m_matrix = m * m_matrix;
+    matrixChanged();
+}
+
+void TCanvas::setMatrix(const TMatrix &m)
+{
+    if (m_matrix == m)
+        return;
+    m_matrix = m;
+    matrixChanged();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "gridTypes.h"
+
+#include <QString>
+
+// The drawing surface the dial renderer works on. It keeps the state the renderer sets
+// (stroke, font, fill colour, matrix, scene depth) and applies the surface's own limits to
+// it; subclasses do the drawing and measuring. Setters that store the value already held
+// change nothing, so a subclass can rebuild its pens and fonts only when something moved.
+class TCanvas
+{
+public:
+    static constexpr float MinFontSize = 1;
+    static constexpr float MaxFontSize = 512;
+
+    struct Stroke
+    {
+        TBrushKind kind = TBrushKind::Solid;
+        TAlphaColor color = 0xFF000000u;
+        float thickness = 1;
+    };
+
+    struct Font
+    {
+        QString family;
+        float size = 12;
+    };
+
+    TCanvas() = default;
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+    virtual ~TCanvas() = default;
+
+    // Scenes nest: only the outermost begin and end open and close the drawing pass.
+    virtual bool beginScene();
+    virtual void endScene();
+    int sceneDepth() const { return m_sceneDepth; }
+
+    virtual void setStrokeKind(TBrushKind kind);
+    virtual void setStrokeColor(TAlphaColor color);
+    // A thickness at or below zero (or not a number) is stored as zero.
+    virtual void setStrokeThickness(float thickness);
+    const Stroke &stroke() const { return m_stroke; }
+
+    // The size is kept within MinFontSize..MaxFontSize.
+    virtual void setFontSize(float size);
+    virtual void setFontFamily(const QString &family);
+    const Font &font() const { return m_font; }
+
+    virtual void setFillColor(TAlphaColor color);
+    TAlphaColor fillColor() const { return m_fillColor; }
+
+    // Matrix maps canvas units to the surface; multiplyMatrix(M) lets M act on points first.
+    TMatrix matrix() const { return m_matrix; }
+    virtual void multiplyMatrix(const TMatrix &m);
+    virtual void setMatrix(const TMatrix &m);
+
+    virtual void drawLine(const TPointF &from, const TPointF &to, float opacity) = 0;
+    virtual float textWidth(const QString &text) = 0;
+    virtual float textHeight(const QString &text) = 0;
+    // One line of text placed in rect as aligned, filled with the fill colour, mapped
+    // through the matrix.
+    virtual void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
+                          TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign) = 0;
+
+protected:
+    // Hooks for subclasses that cache derived objects (pens, fonts, transforms).
+    virtual void strokeChanged() {}
+    virtual void fontChanged() {}
+    virtual void matrixChanged() {}
+    virtual void sceneOpened() {}
+    virtual void sceneClosed() {}
+
+private:
+    Stroke m_stroke;
+    Font m_font;
+    TAlphaColor m_fillColor = 0xFF000000u;
+    TMatrix m_matrix;
+    int m_sceneDepth = 0;
+};

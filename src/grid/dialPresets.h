@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dialDesign.h"
+
+#include <array>
+
+// A built-in design and the action that applies it.
+struct DialPreset
+{
+    const char *actionName;
+    const char *caption;
+    DialDesign design;
+
+    QString name() const { return QString::fromLatin1(actionName); }
+};
+
+inline constexpr int DialPresetCount = 9;
+
+// "Default" first (it has no menu item; the window opens with it), then the "Preset" menu's
+// eight designs in menu order.
+const std::array<DialPreset, DialPresetCount> &dialPresets();
+const DialPreset &defaultDialPreset();
+// Finds a preset by its caption as the menu shows it ("Grid 360"); null when none matches.
+const DialPreset *findDialPreset(const QString &caption);

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "gridTypes.h"
+
+#include <QString>
+
+class TCanvas;
+
+// One dial: its marks, labels and colours, the size of the area it is drawn into and the
+// geometry derived from that size. Radii, lengths, widths and the label size are percentages
+// of circleSizePix, half the shorter side of the area. Every write is stored unchanged; the
+// model validates nothing and draw() renders whatever it holds.
+class TGridHelper
+{
+public:
+    TGridHelper(float sW, float sH);
+
+    void updateSize(float sW, float sH);
+    void setAngles(float sStart, float sLength);
+    void setCounters(int sGrid, int sDividers);
+
+    double calcPercentToRadius(double sPercent) const;
+    float calcSizePercentToPix(double sPercent) const;
+    static TPointF getPointOnCircle(float sRadiusPix, float angleInDegrees, TPointF sCenter);
+    TPointF getPointOnCircle2(double sRadiusPercent, double angleInDegrees, TPointF sCenter) const;
+
+    // Renders the dial onto the canvas without clearing it; see gridRenderer.cpp.
+    void draw(TCanvas &canvas);
+
+    float angleLength() const { return FangleLength; }
+    void setAngleLength(float v) { FangleLength = v; }
+    float angleStart() const { return FangleStart; }
+    void setAngleStart(float v) { FangleStart = v; }
+    float circleSizePix() const { return FcircleSizePix; }
+    void setCircleSizePix(float v) { FcircleSizePix = v; }
+    TAlphaColor colorGridMain() const { return FcolorGridMain; }
+    void setColorGridMain(TAlphaColor v) { FcolorGridMain = v; }
+    TAlphaColor colorGridDividers() const { return FcolorGridDividers; }
+    void setColorGridDividers(TAlphaColor v) { FcolorGridDividers = v; }
+    TAlphaColor colorLabels() const { return FcolorLabels; }
+    void setColorLabels(TAlphaColor v) { FcolorLabels = v; }
+    float offsetCenterX() const { return FoffsetCenterX; }
+    void setOffsetCenterX(float v) { FoffsetCenterX = v; }
+    float offsetCenterY() const { return FoffsetCenterY; }
+    void setOffsetCenterY(float v) { FoffsetCenterY = v; }
+    TPointF pointCenter() const { return FpointCenter; }
+    void setPointCenter(TPointF v) { FpointCenter = v; }
+    float sizeH() const { return FsizeH; }
+    void setSizeH(float v) { FsizeH = v; }
+    float sizeW() const { return FsizeW; }
+    void setSizeW(float v) { FsizeW = v; }
+    bool skipDrawFirstItem() const { return FskipDrawFirstItem; }
+    void setSkipDrawFirstItem(bool v) { FskipDrawFirstItem = v; }
+    int gridItems() const { return FgridItems; }
+    void setGridItems(int v) { FgridItems = v; }
+    int gridDividers() const { return FgridDividers; }
+    void setGridDividers(int v) { FgridDividers = v; }
+    float widthGridMain() const { return FwidthGridMain; }
+    void setWidthGridMain(float v) { FwidthGridMain = v; }
+    float widthGridDividers() const { return FwidthGridDividers; }
+    void setWidthGridDividers(float v) { FwidthGridDividers = v; }
+    float startRadiusGridMain() const { return FstartRadiusGridMain; }
+    void setStartRadiusGridMain(float v) { FstartRadiusGridMain = v; }
+    float startRadiusGridDivider() const { return FstartRadiusGridDivider; }
+    void setStartRadiusGridDivider(float v) { FstartRadiusGridDivider = v; }
+    bool AutoRotateLabels() const { return FAutoRotateLabels; }
+    void setAutoRotateLabels(bool v) { FAutoRotateLabels = v; }
+    TAlphaColor borderColor() const { return FborderColor; }
+    void setBorderColor(TAlphaColor v) { FborderColor = v; }
+    float borderSize() const { return FborderSize; }
+    void setBorderSize(float v) { FborderSize = v; }
+    float borderStartRadiusPercent() const { return FborderStartRadiusPercent; }
+    void setBorderStartRadiusPercent(float v) { FborderStartRadiusPercent = v; }
+    float drawOpacity() const { return FdrawOpacity; }
+    void setDrawOpacity(float v) { FdrawOpacity = v; }
+    float gridLength() const { return FgridLength; }
+    void setGridLength(float v) { FgridLength = v; }
+    float gridRadius() const { return FgridRadius; }
+    // Also moves both start radii: the marks start where the grid radius says.
+    void setGridRadius(float v);
+    bool HideFirstItem() const { return FHideFirstItem; }
+    void setHideFirstItem(bool v) { FHideFirstItem = v; }
+    bool HideLastItem() const { return FHideLastItem; }
+    void setHideLastItem(bool v) { FHideLastItem = v; }
+    float labelRadius() const { return FlabelRadius; }
+    void setLabelRadius(float v) { FlabelRadius = v; }
+    float labelSize() const { return FlabelSize; }
+    void setLabelSize(float v) { FlabelSize = v; }
+    float labelMinNumber() const { return FlabelMinNumber; }
+    void setLabelMinNumber(float v) { FlabelMinNumber = v; }
+    float labelMaxNumber() const { return FlabelMaxNumber; }
+    void setLabelMaxNumber(float v) { FlabelMaxNumber = v; }
+    QString labelsFontName() const { return FlabelsFontName; }
+    void setLabelsFontName(const QString &v) { FlabelsFontName = v; }
+    bool useLabels() const { return FuseLabels; }
+    void setUseLabels(bool v) { FuseLabels = v; }
+
+    // Outer radii of the marks in percent; set by every draw() from the main start radius.
+    float endRadiusGridMain = 0;
+    float endRadiusGridDivider = 0;
+
+private:
+    void drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,
+                         TTextAlign hAlign, TTextAlign vAlign);
+
+    float FangleLength = 0;
+    float FangleStart = 0;
+    float FcircleSizePix = 0;
+    TAlphaColor FcolorGridMain = 0;
+    TAlphaColor FcolorGridDividers = 0;
+    TAlphaColor FcolorLabels = 0;
+    float FoffsetCenterX = 0;
+    float FoffsetCenterY = 0;
+    TPointF FpointCenter;
+    float FsizeH = 0;
+    float FsizeW = 0;
+    bool FskipDrawFirstItem = false; // kept for the design's completeness; nothing reads it
+    int FgridItems = 0;
+    int FgridDividers = 0;
+    float FwidthGridMain = 0;
+    float FwidthGridDividers = 0;
+    float FstartRadiusGridMain = 0;
+    float FstartRadiusGridDivider = 0;
+    bool FAutoRotateLabels = false;
+    TAlphaColor FborderColor = 0;     // the three border fields are not drawn yet
+    float FborderSize = 0;
+    float FborderStartRadiusPercent = 0;
+    float FdrawOpacity = 0;
+    float FgridLength = 0;
+    float FgridRadius = 0;
+    bool FHideFirstItem = false;
+    bool FHideLastItem = false;
+    float FlabelRadius = 0;
+    float FlabelSize = 0;
+    float FlabelMinNumber = 0;
+    float FlabelMaxNumber = 0;
+    QString FlabelsFontName;
+    bool FuseLabels = false;
+};

@@ -1,0 +1,151 @@
+#include "painterCanvas.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace {
+
+QColor toQColor(TAlphaColor c)
+{
+    return QColor::fromRgba(c); // same layout: alpha, red, green, blue from the top byte down
+}
+
+QTransform toQTransform(const TMatrix &m)
+{
+    // Both act on row vectors, so the elements map one to one.
+    return QTransform(m.m11, m.m12, m.m13, m.m21, m.m22, m.m23, m.m31, m.m32, m.m33);
+}
+
+qreal alignedStart(TTextAlign align, qreal start, qreal room, qreal extent)
+{
+    switch (align) {
+    case TTextAlign::Leading:
+        return start;
+    case TTextAlign::Trailing:
+        return start + room - extent;
+    case TTextAlign::Center:
+        break;
+    }
+    return start + (room - extent) / 2;
+}
+
+} // namespace
+
+TPainterCanvas::TPainterCanvas(QPainter &painter)
+    : m_painter(painter)
+    , m_baseTransform(painter.worldTransform())
+    , m_baseOpacity(painter.opacity())
+{
+    // Until the renderer sets its own, the pen and font are those of a fresh canvas.
+    m_font = painter.font();
+}
+
+TPainterCanvas::~TPainterCanvas()
+{
+    m_painter.setWorldTransform(m_baseTransform);
+    m_painter.setOpacity(m_baseOpacity);
+}
+
+void TPainterCanvas::matrixChanged()
+{
+    m_painter.setWorldTransform(toQTransform(matrix()) * m_baseTransform);
+}
+
+void TPainterCanvas::applyOpacity(float opacity)
+{
+    const qreal wanted = m_baseOpacity * qBound(0.0f, opacity, 1.0f);
+    if (m_painter.opacity() != wanted)
+        m_painter.setOpacity(wanted);
+}
+
+void TPainterCanvas::applyPen()
+{
+    if (!m_penDirty && !m_penIsForText)
+        return;
+    const Stroke &s = stroke();
+    if (s.kind == TBrushKind::None) {
+        m_painter.setPen(Qt::NoPen);
+    } else {
+        // A fresh canvas strokes with flat caps and miter joins: a mark ends exactly at its
+        // outer radius.
+        QPen pen(toQColor(s.color), s.thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        // Thickness zero must draw nothing rather than Qt's one-pixel cosmetic line.
+        if (s.thickness <= 0)
+            pen = QPen(Qt::NoPen);
+        m_painter.setPen(pen);
+    }
+    m_penDirty = false;
+    m_penIsForText = false;
+}
+
+void TPainterCanvas::drawLine(const TPointF &from, const TPointF &to, float opacity)
+{
+    applyPen();
+    applyOpacity(opacity);
+    m_painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
+}
+
+void TPainterCanvas::applyFont()
+{
+    if (!m_fontDirty)
+        return;
+    const Font &f = font();
+    m_font.setFamily(f.family);
+    // Canvas units are the painter's pixels; point sizes are converted with the device's own
+    // resolution so that the text is f.size units high on any device.
+    const int dpi = m_painter.device() ? m_painter.device()->logicalDpiY() : 96;
+    m_font.setPointSizeF(f.size * 72.0 / (dpi > 0 ? dpi : 96));
+    m_painter.setFont(m_font);
+    m_fontDirty = false;
+}
+
+const QFontMetricsF &TPainterCanvas::metrics()
+{
+    applyFont();
+    if (!m_metrics)
+        m_metrics.emplace(m_font, m_painter.device());
+    return *m_metrics;
+}
+
+float TPainterCanvas::textWidth(const QString &text)
+{
+    return float(metrics().horizontalAdvance(text));
+}
+
+float TPainterCanvas::textHeight(const QString &)
+{
+    return float(metrics().height());
+}
+
+void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool wordWrap,
+                              float opacity, TFillTextFlags flags, TTextAlign hAlign,
+                              TTextAlign vAlign)
+{
+    const QFontMetricsF &fm = metrics();
+    applyOpacity(opacity);
+    // Text is filled with the fill colour; QPainter fills glyphs with the pen.
+    m_painter.setPen(toQColor(fillColor()));
+    m_penIsForText = true;
+
+    if (wordWrap) {
+        int qtFlags = Qt::TextWordWrap;
+        qtFlags |= hAlign == TTextAlign::Center  ? Qt::AlignHCenter
+                   : hAlign == TTextAlign::Leading ? Qt::AlignLeft
+                                                   : Qt::AlignRight;
+        qtFlags |= vAlign == TTextAlign::Center  ? Qt::AlignVCenter
+                   : vAlign == TTextAlign::Leading ? Qt::AlignTop
+                                                   : Qt::AlignBottom;
+        m_painter.drawText(QRectF(rect.Left, rect.Top, rect.width(), rect.height()), qtFlags, text);
+        return;
+    }
+
+    // One line: place the baseline ourselves, which is much cheaper than a text layout.
+    const bool rtl = flags & RightToLeft;
+    TTextAlign h = hAlign;
+    if (rtl && h != TTextAlign::Center)
+        h = h == TTextAlign::Leading ? TTextAlign::Trailing : TTextAlign::Leading;
+    const qreal w = fm.horizontalAdvance(text);
+    const qreal x = alignedStart(h, rect.Left, rect.width(), w);
+    const qreal top = alignedStart(vAlign, rect.Top, rect.height(), fm.height());
+    m_painter.drawText(QPointF(x, top + fm.ascent()), text);
+}

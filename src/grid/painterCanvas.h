@@ -1,0 +1,48 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPen>
+#include <QTransform>
+
+#include <optional>
+
+class QPainter;
+
+// Draws through a QPainter, so the dial reaches the screen, a QImage, a printer, an SVG or
+// PDF generator alike. The painter must be active for the adapter's whole life; the adapter
+// leaves the painter's world transform as it found it.
+class TPainterCanvas final : public TCanvas
+{
+public:
+    explicit TPainterCanvas(QPainter &painter);
+    ~TPainterCanvas() override;
+
+    void drawLine(const TPointF &from, const TPointF &to, float opacity) override;
+    float textWidth(const QString &text) override;
+    float textHeight(const QString &text) override;
+    void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
+                  TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign) override;
+
+protected:
+    void strokeChanged() override { m_penDirty = true; }
+    void fontChanged() override { m_metrics.reset(); m_fontDirty = true; }
+    void matrixChanged() override;
+
+private:
+    const QFontMetricsF &metrics();
+    void applyPen();
+    void applyFont();
+    void applyOpacity(float opacity);
+
+    QPainter &m_painter;
+    QTransform m_baseTransform;
+    qreal m_baseOpacity;
+    QFont m_font;
+    std::optional<QFontMetricsF> m_metrics;
+    bool m_penDirty = true;
+    bool m_fontDirty = true;
+    bool m_penIsForText = false;
+};
