@@ -1,0 +1,268 @@
+#include "comboEdit.h"
+#include "comboTrackBar.h"
+#include "dialPresets.h"
+#include "gridDrawHelper.h"
+#include "main.h"
+#include "paintBox.h"
+#include "parameterPanel.h"
+
+#include <QtTest>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+template<typename T>
+T *control(const TFormMain &w, const char *name)
+{
+    T *c = w.findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void trigger(TFormMain &w, const QString &actionName)
+{
+    QAction *a = w.findChild<QAction *>(actionName);
+    QVERIFY2(a, qPrintable(actionName));
+    a->trigger();
+}
+
+void typeFont(TFormMain &w, const QString &text)
+{
+    auto *box = control<TComboEdit>(w, "edFontName");
+    box->lineEdit()->setText(text);
+    emit box->lineEdit()->editingFinished();
+}
+
+// The model as far as the panel's sixteen controls reach it.
+void verifyModelMatches(const TGridHelper &g, const DialDesign &d)
+{
+    QCOMPARE(g.angleStart(), float(d.angleStart));
+    QCOMPARE(g.angleLength(), float(d.angleLength));
+    QCOMPARE(g.gridItems(), int(d.gridCount));
+    QCOMPARE(g.gridDividers(), int(d.dividersCount));
+    QCOMPARE(g.useLabels(), d.labels);
+    QCOMPARE(g.labelRadius(), float(d.labelRadius));
+    QCOMPARE(g.labelSize(), float(d.labelsSize));
+    QCOMPARE(g.labelMaxNumber(), float(d.labelMaxNumber));
+    QCOMPARE(g.AutoRotateLabels(), d.autorotateLabels);
+    QCOMPARE(g.gridRadius(), float(d.gridRadius));
+    QCOMPARE(g.gridLength(), float(d.gridLength));
+    QCOMPARE(g.widthGridMain(), float(d.gridWidth));
+    QCOMPARE(g.widthGridDividers(), float(d.dividerWidth));
+    QCOMPARE(g.HideFirstItem(), d.hideFirst);
+    QCOMPARE(g.HideLastItem(), d.hideLast);
+    QCOMPARE(g.labelMinNumber(), 0.0f);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void captionAndStart()
+    {
+        TFormMain w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
+        QCOMPARE(w.parameterPanel()->design(), defaultDialPreset().design);
+        verifyModelMatches(w.gridModel(), defaultDialPreset().design);
+        QCOMPARE(control<TComboEdit>(w, "edFontName")->currentText(), QString());
+        QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Arial"));
+        QCOMPARE(control<TComboEdit>(w, "edFontName")->count(), 9);
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("maximum"); // -1: a check box
+        QTest::newRow("1") << "edGridCount" << "Grid count" << 50;
+        QTest::newRow("2") << "edDividersCount" << "Dividers count" << 50;
+        QTest::newRow("3") << "edAngleLength" << "Angle length" << 360;
+        QTest::newRow("4") << "edAngleStart" << "Angle start" << 360;
+        QTest::newRow("5") << "cbLabels" << "Labels" << -1;
+        QTest::newRow("7") << "cbLabelMaxNumber" << "Label Max" << 400;
+        QTest::newRow("8") << "edLabelRadius" << "Labels radius" << 100;
+        QTest::newRow("9") << "edLabelsSize" << "Labels size" << 60;
+        QTest::newRow("10") << "cbAutorotateLabels" << "Auto rotate labels" << -1;
+        QTest::newRow("11") << "edGridRadius" << "Grid radius" << 100;
+        QTest::newRow("12") << "edGridLength" << "Grid length" << 100;
+        QTest::newRow("13") << "edGridWidth" << "Grid width" << 10;
+        QTest::newRow("14") << "edDividerWidth" << "Divider width" << 10;
+        QTest::newRow("15") << "cbHideFirst" << "Hide First item" << -1;
+        QTest::newRow("16") << "cbHideLast" << "Hide Last item" << -1;
+    }
+
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(int, maximum);
+        TFormMain w;
+        if (maximum < 0) {
+            auto *box = w.findChild<QCheckBox *>(name);
+            QVERIFY(box);
+            QCOMPARE(box->text(), caption);
+            return;
+        }
+        auto *bar = w.findChild<TComboTrackBar *>(name);
+        QVERIFY(bar);
+        QCOMPARE(bar->maximum(), maximum);
+        const auto labels = w.findChildren<QLabel *>();
+        auto label = std::find_if(labels.begin(), labels.end(),
+                                  [&](QLabel *l) { return l->buddy() == bar->editor(); });
+        QVERIFY(label != labels.end());
+        QCOMPARE((*label)->text(), caption);
+    }
+
+    void controlsStackInTableOrder()
+    {
+        TFormMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        int previousY = -1;
+        for (const DialParameter &p : dialParameters()) {
+            QWidget *c = w.parameterPanel()->control(p);
+            QCOMPARE(c->objectName(), p.name());
+            const int y = c->mapTo(w.parameterPanel(), QPoint(0, 0)).y();
+            QVERIFY2(y > previousY, p.objectName);
+            previousY = y;
+        }
+    }
+
+    void changeReachesModelWithOneRepaint()
+    {
+        TFormMain w;
+        const int before = w.paintBox()->repaintRequests();
+        control<TComboTrackBar>(w, "edGridCount")->setValue(20);
+        QCOMPARE(w.gridModel().gridItems(), 20);
+        QCOMPARE(w.paintBox()->repaintRequests(), before + 1);
+
+        control<QCheckBox>(w, "cbHideLast")->setChecked(true);
+        QVERIFY(w.gridModel().HideLastItem());
+        QCOMPARE(w.paintBox()->repaintRequests(), before + 2);
+
+        control<TComboTrackBar>(w, "edGridCount")->setValue(20); // no change, no update
+        QCOMPARE(w.paintBox()->repaintRequests(), before + 2);
+    }
+
+    void presets_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < DialPresetCount; ++i)
+            QTest::newRow(dialPresets()[i].caption) << i;
+    }
+
+    void presets()
+    {
+        QFETCH(int, index);
+        const DialPreset &preset = dialPresets()[index];
+        TFormMain w;
+        // Start from a design that differs from every preset in every control.
+        control<TComboTrackBar>(w, "edGridCount")->setValue(2);
+        control<QCheckBox>(w, "cbLabels")->setChecked(false);
+
+        // While the preset fills the controls the model must not move.
+        const int itemsBefore = w.gridModel().gridItems();
+        QList<int> seenDuringPreset;
+        connect(control<TComboTrackBar>(w, "edGridCount"), &TComboTrackBar::valueChanged, &w,
+                [&] { seenDuringPreset << w.gridModel().gridItems(); });
+
+        const int before = w.paintBox()->repaintRequests();
+        trigger(w, preset.name());
+        QCOMPARE(w.paintBox()->repaintRequests(), before + 1);
+        QCOMPARE(seenDuringPreset, QList<int>{itemsBefore});
+        QCOMPARE(w.parameterPanel()->design(), preset.design);
+        verifyModelMatches(w.gridModel(), preset.design);
+
+        // The same preset again changes no control and still updates once.
+        trigger(w, preset.name());
+        QCOMPARE(w.paintBox()->repaintRequests(), before + 2);
+        QCOMPARE(seenDuringPreset.size(), 1);
+    }
+
+    void presetMenu()
+    {
+        TFormMain w;
+        QMenu *menu = nullptr;
+        for (QAction *a : w.menuBar()->actions())
+            if (a->text() == QStringLiteral("Preset"))
+                menu = a->menu();
+        QVERIFY(menu);
+        QStringList captions;
+        for (QAction *a : menu->actions())
+            captions << a->text();
+        QCOMPARE(captions, (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
+                                        "Speedometer - 02", "Speedometer - 03", "Speedometer - 04",
+                                        "Grid 360"}));
+        QVERIFY(w.findChild<QAction *>(QStringLiteral("actPresetDefault")));
+    }
+
+    void emptyFontBoxKeepsTheFont()
+    {
+        TFormMain w;
+        trigger(w, QStringLiteral("actPresetClock02"));
+        QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Impact"));
+        trigger(w, QStringLiteral("actPresetCircle360"));
+        QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Impact"));
+        QCOMPARE(control<TComboEdit>(w, "edFontName")->currentText(), QString());
+    }
+
+    void typedFontNames()
+    {
+        TFormMain w;
+        typeFont(w, QStringLiteral(" Verdana "));
+        QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Verdana"));
+        typeFont(w, QStringLiteral("   "));
+        QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Verdana"));
+        typeFont(w, QStringLiteral("Not Installed Anywhere"));
+        QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Not Installed Anywhere"));
+        // A preset replaces whatever was typed.
+        trigger(w, QStringLiteral("actPresetClock01"));
+        QCOMPARE(control<TComboEdit>(w, "edFontName")->currentText(), QStringLiteral("Arial"));
+    }
+
+    void minimumSize_data()
+    {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("result");
+        QTest::newRow("both too small") << QSize(400, 300) << QSize(555, 444);
+        QTest::newRow("height too small") << QSize(600, 300) << QSize(600, 444);
+        QTest::newRow("large enough") << QSize(800, 600) << QSize(800, 600);
+    }
+
+    void minimumSize()
+    {
+        QFETCH(QSize, requested);
+        QFETCH(QSize, result);
+        TFormMain w;
+        w.resize(requested);
+        QCOMPARE(w.size(), result);
+    }
+
+    void paintUsesTheAreaSize()
+    {
+        TFormMain w;
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shot = w.paintBox()->grab().toImage();
+        QCOMPARE(w.gridModel().sizeW(), float(w.paintBox()->width()));
+        QCOMPARE(w.gridModel().sizeH(), float(w.paintBox()->height()));
+        // The default dial's top mark sits just below the top edge, in the middle.
+        const QSize s = w.paintBox()->size();
+        const double radius = std::min(s.width(), s.height()) / 2.0;
+        const QColor top = shot.pixelColor(s.width() / 2, int(s.height() / 2.0 - radius * 0.96));
+        QVERIFY2(top.lightness() > 200, qPrintable(top.name()));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainWindow.moc"
