@@ -1,7 +1,11 @@
 #include "painterCanvas.h"
 
+#include <QCache>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
 
 namespace {
 
@@ -27,6 +31,28 @@ qreal alignedStart(TTextAlign align, qreal start, qreal room, qreal extent)
         break;
     }
     return start + (room - extent) / 2;
+}
+
+// Above this size in device pixels QPainter stops caching glyph images and rasterises each
+// glyph's outline afresh; the outlines are then worth keeping between draws.
+constexpr qreal LargeTextPixels = 64;
+// Outlines are made once at this pixel size and scaled to the size drawn.
+constexpr int OutlinePixelSize = 512;
+constexpr int OutlineCacheEntries = 512;
+
+// The outline of one line of text at OutlinePixelSize, baseline at y = 0.
+const QPainterPath &textOutline(const QString &family, const QString &text)
+{
+    thread_local QCache<QString, QPainterPath> cache(OutlineCacheEntries);
+    const QString key = family + QChar(0) + text;
+    if (QPainterPath *path = cache.object(key))
+        return *path;
+    QFont font(family);
+    font.setPixelSize(OutlinePixelSize);
+    auto *path = new QPainterPath;
+    path->addText(0, 0, font, text);
+    cache.insert(key, path);
+    return *cache.object(key);
 }
 
 } // namespace
@@ -147,5 +173,17 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     const qreal w = fm.horizontalAdvance(text);
     const qreal x = alignedStart(h, rect.Left, rect.width(), w);
     const qreal top = alignedStart(vAlign, rect.Top, rect.height(), fm.height());
-    m_painter.drawText(QPointF(x, top + fm.ascent()), text);
+    const QPointF baseline(x, top + fm.ascent());
+
+    const QTransform world = m_painter.worldTransform();
+    const qreal devicePixels = font().size * std::sqrt(std::abs(world.determinant()))
+        * (m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0);
+    if (devicePixels <= LargeTextPixels) {
+        m_painter.drawText(baseline, text);
+        return;
+    }
+    const qreal scale = font().size / OutlinePixelSize;
+    m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, baseline.x(), baseline.y()) * world);
+    m_painter.fillPath(textOutline(font().family, text), toQColor(fillColor()));
+    m_painter.setWorldTransform(world);
 }
