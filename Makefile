@@ -6,7 +6,7 @@ SAN_DIR      ?= build-sanitize
 BUILD_TYPE   ?= RelWithDebInfo
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev \
+PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev libspng-dev \
             fonts-dejavu-core fonts-liberation
 
 

@@ -8,6 +8,7 @@
 #include "quorvelVersion.h"
 
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
@@ -91,6 +92,7 @@ void TFormMain::createMenus()
     menuFile = menuBar()->addMenu(tr("File"));
     menuPreset = menuBar()->addMenu(tr("Preset"));
     menuHelp = menuBar()->addMenu(tr("Help"));
+    createFileActions();
     createPresetActions();
     // Menus without commands yet stay out of the bar rather than opening empty.
     for (QMenu *menu : {menuFile, menuPreset, menuHelp})
@@ -100,14 +102,32 @@ void TFormMain::createMenus()
 void TFormMain::createPresetActions()
 {
     for (const DialPreset &preset : dialPresets()) {
-        auto *action = new QAction(tr(preset.caption), this);
-        action->setObjectName(preset.name());
+        QAction *action = addAction(nullptr, preset.actionName, preset.caption, "");
         connect(action, &QAction::triggered, this, [this, &preset] { applyPreset(preset); });
         if (&preset == &defaultDialPreset())
             actPresetDefault = action; // run at start-up only, no menu item
         else
             menuPreset->addAction(action);
     }
+}
+
+QAction *TFormMain::addAction(QMenu *menu, const char *name, const char *caption,
+                             const char *hint)
+{
+    auto *action = new QAction(tr(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (*hint) {
+        action->setStatusTip(tr(hint));
+        action->setToolTip(tr(hint));
+    }
+    if (menu)
+        menu->addAction(action);
+    return action;
+}
+
+void TFormMain::showError(const QString &text)
+{
+    QMessageBox::warning(this, windowTitle(), text);
 }
 
 void TFormMain::updateCaption()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QAction;
+class QFileDialog;
 class QMenu;
 class QPainter;
 class QScrollArea;
@@ -35,15 +36,38 @@ public:
 
     void applyPreset(const DialPreset &preset);
 
+    // Project files, without any dialog. On failure they return false, set *error to a
+    // sentence naming the file, and leave the controls and the disk as they were.
+    bool saveProject(const QString &path, QString *error);
+    bool loadProject(const QString &path, QString *error);
+    QString getControlValue(const QWidget *control) const;
+    void setControlValue(QWidget *control, const QString &text);
+    void setControlValueByName(const QString &name, const QString &text);
+
+    // Draws the dial at `size` pixels a side and writes it; the format follows the extension.
+    bool exportImage(const QString &path, float size, QString *error);
+
     const TGridHelper &gridModel() const { return *grid; }
     TParameterPanel *parameterPanel() const { return m_panel; }
     TPaintBox *paintBox() const { return PaintBox1; }
+
+signals:
+    // Every export request, before the user picks a file (and also when they then cancel).
+    void exportRequested(int pixels);
 
 private:
     void FormCreate();
     void createLayout();
     void createMenus();
     void createPresetActions();
+    void createFileActions();
+    void createExportActions();
+    QAction *addAction(QMenu *menu, const char *name, const char *caption, const char *hint);
+    void showError(const QString &text);
+    void actSaveAsExecute();
+    void actLoadExecute();
+    void actExportPNG512Execute();
+    void exportPNG(float size);
     void updateCaption();
     void PaintBox1Paint(QPainter &painter);
     void TrackBarAngleStartChange();
@@ -63,4 +87,8 @@ private:
     QMenu *menuPreset = nullptr;
     QMenu *menuHelp = nullptr;
     QAction *actPresetDefault = nullptr;
+    QFileDialog *SD = nullptr;          // project save dialog; remembers the last file chosen
+    QFileDialog *OD = nullptr;          // project open dialog
+    bool m_projectFileChosen = false;
+    QFileDialog *SaveDialog1 = nullptr; // image export dialog
 };

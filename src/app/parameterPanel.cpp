@@ -2,6 +2,7 @@
 
 #include "comboEdit.h"
 #include "comboTrackBar.h"
+#include "projectFile.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -46,6 +47,7 @@ TParameterPanel::TParameterPanel(QWidget *parent)
             break;
         }
         control->setObjectName(p.name());
+        control->setProperty("tag", PersistedTag);
         m_controls[indexOf(p)] = control;
     }
     grid->setRowStretch(grid->rowCount(), 1);
@@ -118,20 +120,44 @@ DialDesign TParameterPanel::design() const
     return d;
 }
 
+const DialParameter *TParameterPanel::parameterOf(const QWidget *control) const
+{
+    for (const DialParameter &p : dialParameters())
+        if (m_controls[indexOf(p)] == control)
+            return &p;
+    return nullptr;
+}
+
 void TParameterPanel::setDesign(const DialDesign &design)
 {
-    for (const DialParameter &p : dialParameters()) {
-        QWidget *c = control(p);
-        switch (p.kind) {
-        case DialParameterKind::Number:
-            static_cast<TComboTrackBar *>(c)->setValue(design.*p.number);
-            break;
-        case DialParameterKind::Check:
-            static_cast<QCheckBox *>(c)->setChecked(design.*p.check);
-            break;
-        case DialParameterKind::FontName:
-            static_cast<TComboEdit *>(c)->setText(design.*p.text);
-            break;
-        }
+    for (const DialParameter &p : dialParameters())
+        setControl(p, design);
+}
+
+QString TParameterPanel::valueText(const DialParameter &parameter) const
+{
+    return projectValueText(parameter, design());
+}
+
+void TParameterPanel::setValueText(const DialParameter &parameter, const QString &text)
+{
+    DialDesign d = design();
+    setProjectValue(parameter, d, text);
+    setControl(parameter, d);
+}
+
+void TParameterPanel::setControl(const DialParameter &p, const DialDesign &design)
+{
+    QWidget *c = control(p);
+    switch (p.kind) {
+    case DialParameterKind::Number:
+        static_cast<TComboTrackBar *>(c)->setValue(design.*p.number);
+        break;
+    case DialParameterKind::Check:
+        static_cast<QCheckBox *>(c)->setChecked(design.*p.check);
+        break;
+    case DialParameterKind::FontName:
+        static_cast<TComboEdit *>(c)->setText(design.*p.text);
+        break;
     }
 }

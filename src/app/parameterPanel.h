@@ -20,6 +20,8 @@ class TParameterPanel : public QWidget
 public:
     // The fonts offered before the installed ones are known.
     static const QStringList DesignFontNames;
+    // Marks the controls whose values project files keep.
+    static constexpr int PersistedTag = 1978;
 
     explicit TParameterPanel(QWidget *parent = nullptr);
 
@@ -27,7 +29,13 @@ public:
     // Sets every control; each control that really changes emits parameterChanged().
     void setDesign(const DialDesign &design);
 
+    // One control at a time, as project files set them; values follow the file's rules.
+    QString valueText(const DialParameter &parameter) const;
+    void setValueText(const DialParameter &parameter, const QString &text);
+
     QWidget *control(const DialParameter &parameter) const;
+    // The parameter a control edits, or null for any other widget.
+    const DialParameter *parameterOf(const QWidget *control) const;
     TComboEdit *fontBox() const { return m_fontBox; }
 
 signals:
@@ -37,6 +45,7 @@ private:
     QWidget *addNumberRow(const DialParameter &p);
     QWidget *addCheckRow(const DialParameter &p);
     QWidget *addFontRow(const DialParameter &p);
+    void setControl(const DialParameter &p, const DialDesign &design);
 
     std::array<QWidget *, DialParameterCount> m_controls{};
     TComboEdit *m_fontBox = nullptr;

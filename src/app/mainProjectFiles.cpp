@@ -1,0 +1,138 @@
+// The window's project-file commands: "Save project" and "Load project".
+
+#include "main.h"
+
+#include "parameterPanel.h"
+#include "projectFile.h"
+#include "saveFile.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+// Far more than any project file; keeps a wrong pick (a video, a disk image) out of memory.
+constexpr qint64 MaxProjectFileBytes = 16 * 1024 * 1024;
+
+QFileDialog *projectDialog(QWidget *parent, QFileDialog::AcceptMode mode, const char *name)
+{
+    auto *dialog = new QFileDialog(parent);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({QFileDialog::tr("Grids (*.kvorn)"), QFileDialog::tr("All files (*)")});
+    dialog->setDefaultSuffix(QString::fromLatin1(ProjectFileSuffix));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog;
+}
+} // namespace
+
+void TFormMain::createFileActions()
+{
+    QAction *save = addAction(menuFile, "actSaveAs", "Save project", "Save current grid project");
+    connect(save, &QAction::triggered, this, &TFormMain::actSaveAsExecute);
+    QAction *load = addAction(menuFile, "actLoad", "Load project", "Load grid project");
+    connect(load, &QAction::triggered, this, &TFormMain::actLoadExecute);
+    menuFile->addSeparator();
+    createExportActions();
+
+    SD = projectDialog(this, QFileDialog::AcceptSave, "SD");
+    OD = projectDialog(this, QFileDialog::AcceptOpen, "OD");
+}
+
+void TFormMain::actSaveAsExecute()
+{
+    // Until a file has been chosen, suggest a fresh name; afterwards the dialog starts from
+    // the file saved last.
+    if (!m_projectFileChosen) {
+        const QString stamp =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd - hh-mm-ss"));
+        SD->selectFile(stamp + QStringLiteral(" - grid.kvorn"));
+    }
+    if (SD->exec() != QDialog::Accepted)
+        return;
+    m_projectFileChosen = true;
+    const QString path = SD->selectedFiles().value(0);
+    QString error;
+    if (!saveProject(path, &error))
+        showError(error);
+}
+
+void TFormMain::actLoadExecute()
+{
+    if (OD->exec() != QDialog::Accepted)
+        return;
+    QString error;
+    if (!loadProject(OD->selectedFiles().value(0), &error))
+        showError(error);
+}
+
+QString TFormMain::getControlValue(const QWidget *control) const
+{
+    const DialParameter *p = m_panel->parameterOf(control);
+    return p ? m_panel->valueText(*p) : QStringLiteral("unknown");
+}
+
+void TFormMain::setControlValue(QWidget *control, const QString &text)
+{
+    if (const DialParameter *p = m_panel->parameterOf(control))
+        m_panel->setValueText(*p, text);
+}
+
+void TFormMain::setControlValueByName(const QString &name, const QString &text)
+{
+    if (const DialParameter *p = findDialParameter(name))
+        setControlValue(m_panel->control(*p), text);
+}
+
+bool TFormMain::saveProject(const QString &path, QString *error)
+{
+    QStringList lines;
+    for (const DialParameter *p : projectFileOrder()) {
+        const QString value = getControlValue(m_panel->control(*p));
+        if (!value.isEmpty())
+            lines << p->name() + u'=' + value;
+    }
+    // Written aside and moved into place, so a failed save leaves the old file intact.
+    QSaveFile file(path);
+    const QByteArray bytes = encodeProjectText(lines);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !commitSaveFile(file)) {
+        if (error)
+            *error = tr("Can not save the project \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TFormMain::loadProject(const QString &path, QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = tr("Can not load the project \"%1\": %2").arg(path, reason);
+        return false;
+    };
+    if (QFileInfo(path).isDir())
+        return fail(tr("it is a folder."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    if (file.size() > MaxProjectFileBytes)
+        return fail(tr("the file is too large to be a project."));
+    // The whole file is read before any control changes, so a failed read changes nothing.
+    const QByteArray bytes = file.read(MaxProjectFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (bytes.size() > MaxProjectFileBytes)
+        return fail(tr("the file is too large to be a project."));
+
+    // Each changed control updates the dial, as if the user had made the change.
+    for (const QString &line : decodeProjectText(bytes)) {
+        const ProjectLine entry = splitProjectLine(line);
+        setControlValueByName(entry.name, entry.value);
+    }
+    return true;
+}

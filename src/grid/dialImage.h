@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class TGridHelper;
+
+// Draws the dial at full resolution on a new transparent square image of `size` pixels a
+// side. The model's own size becomes the export size, so the dial fills the square.
+QImage renderDialImage(TGridHelper &grid, float size);
+
+// Writes an image atomically: an existing file is replaced only once the new one is complete.
+// The format follows the file name's extension; ".png" uses a fast lossless encoder. On
+// failure returns false and sets *error to a sentence naming the file.
+bool writeImageFile(const QImage &image, const QString &path, QString *error);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+class QIODevice;
+
+// Encodes an image as an 8-bit RGBA PNG. Dial images are mostly empty space and long runs of
+// one colour, so run-length deflate without row filters compresses them as well as the
+// default encoder at a fraction of its time.
+bool writePng(const QImage &image, QIODevice &device, QString *error);

@@ -1,0 +1,192 @@
+#include "dialImage.h"
+#include "dialPresets.h"
+#include "gridDrawHelper.h"
+#include "tinyVolume.h"
+
+#include <QtTest>
+#include <QImageReader>
+
+namespace {
+
+// Four marks at 3, 6, 9 and 12 o'clock whose outer ends touch the largest circle.
+TGridHelper crossDial()
+{
+    TGridHelper g(200, 200);
+    g.setAngles(0, 270);
+    g.setCounters(4, 0);
+    g.setGridRadius(99);
+    g.setGridLength(1);
+    g.setWidthGridMain(1);
+    return g;
+}
+
+// The width of the mark at 3 o'clock in pixels: its coverage summed across it, half a percent
+// inside the edge.
+double markWidthAt3oClock(const QImage &image)
+{
+    const int x = int(image.width() / 2.0 * 1.995);
+    double covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        covered += qAlpha(image.pixel(x, y)) / 255.0;
+    return covered;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestImageExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dialFillsTheSquare()
+    {
+        TGridHelper g = crossDial();
+        const QImage image = renderDialImage(g, 1600);
+        QCOMPARE(image.size(), QSize(1600, 1600));
+        QCOMPARE(g.sizeW(), 1600.0f);
+        QCOMPARE(g.circleSizePix(), 800.0f);
+        // A mark reaching radius 100 ends at the middle of each edge.
+        QCOMPARE(qAlpha(image.pixel(1597, 800)), 255);
+        QCOMPARE(qAlpha(image.pixel(800, 1597)), 255);
+        QCOMPARE(qAlpha(image.pixel(2, 800)), 255);
+        QCOMPARE(qAlpha(image.pixel(800, 2)), 255);
+        // Everything else stays transparent.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(800, 800)), 0);
+        QCOMPARE(qAlpha(image.pixel(1597, 830)), 0);
+    }
+
+    void widthsScaleWithTheSize()
+    {
+        TGridHelper g = crossDial();
+        const double small = markWidthAt3oClock(renderDialImage(g, 512));
+        const double large = markWidthAt3oClock(renderDialImage(g, 2048));
+        // 1% of the reference radius: 2.56 and 10.24 pixels.
+        QVERIFY2(qAbs(small - 2.56) < 0.2, qPrintable(QString::number(small)));
+        QVERIFY2(qAbs(large - 10.24) < 0.2, qPrintable(QString::number(large)));
+    }
+
+    void pngIsLosslessWithTransparency()
+    {
+        QTemporaryDir dir;
+        TGridHelper g(200, 200);
+        g.setUseLabels(true);
+        g.setAutoRotateLabels(true);
+        const QImage image = renderDialImage(g, 512);
+        const QString path = dir.filePath(QStringLiteral("dial.png"));
+        QString error;
+        QVERIFY2(writeImageFile(image, path, &error), qPrintable(error));
+
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage back = reader.read();
+        QVERIFY(back.hasAlphaChannel());
+        QCOMPARE(back.convertToFormat(QImage::Format_ARGB32),
+                 image.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void pngIsNoLargerThanQtsDefault_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::newRow("Default") << "Default";
+        QTest::newRow("Grid 360") << "Grid 360";
+    }
+
+    void pngIsNoLargerThanQtsDefault()
+    {
+        QFETCH(QString, preset);
+        QTemporaryDir dir;
+        TGridHelper g(200, 200);
+        applyDesign(findDialPreset(preset)->design, g);
+        const QImage image = renderDialImage(g, 2048);
+        const QString ours = dir.filePath(QStringLiteral("ours.png"));
+        const QString qts = dir.filePath(QStringLiteral("qt.png"));
+        QVERIFY(writeImageFile(image, ours, nullptr));
+        QVERIFY(image.save(qts));
+        QVERIFY2(QFileInfo(ours).size() <= QFileInfo(qts).size(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(QFileInfo(ours).size()).arg(QFileInfo(qts).size())));
+    }
+
+    void formatFollowsTheExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("png") << "dial.png" << QByteArray("\x89PNG");
+        QTest::newRow("upper-case PNG") << "DIAL.PNG" << QByteArray("\x89PNG");
+        QTest::newRow("bmp") << "dial.bmp" << QByteArray("BM");
+    }
+
+    void formatFollowsTheExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, magic);
+        QTemporaryDir dir;
+        TGridHelper g(200, 200);
+        QVERIFY(writeImageFile(renderDialImage(g, 64), dir.filePath(name), nullptr));
+        QVERIFY(readAll(dir.filePath(name)).startsWith(magic));
+    }
+
+    void failuresNameTheFileAndKeepWhatWasThere_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown extension") << "dial.xyz" << ".xyz";
+        QTest::newRow("no extension") << "dial" << "extension";
+        QTest::newRow("missing folder") << "missing/dial.png" << "";
+        QTest::newRow("below a regular file") << "afile/dial.png" << "";
+        QTest::newRow("a folder in the way") << "afolder" << "";
+    }
+
+    void failuresNameTheFileAndKeepWhatWasThere()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("afile")), "keep");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
+        const QString path = dir.filePath(name);
+        const bool existed = QFileInfo::exists(path);
+        const QByteArray before = readAll(path);
+
+        TGridHelper g(200, 200);
+        QString error;
+        QVERIFY(!writeImageFile(renderDialImage(g, 64), path, &error));
+        QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
+        QCOMPARE(QFileInfo::exists(path), existed);
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("afile"))), QByteArray("keep"));
+    }
+
+    void fullDiskKeepsTheOldImage()
+    {
+        TinyVolume volume(64);
+        if (!volume.isMounted())
+            QSKIP("cannot mount a small file system here");
+        const QString path = volume.path(QStringLiteral("dial.png"));
+        writeFile(path, "old image");
+        volume.fill();
+
+        TGridHelper g(200, 200);
+        g.setCounters(50, 50);
+        QString error;
+        QVERIFY(!writeImageFile(renderDialImage(g, 2048), path, &error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("old image"));
+    }
+};
+
+QTEST_MAIN(TestImageExport)
+#include "tst_imageExport.moc"

@@ -1,0 +1,142 @@
+#include "dialPresets.h"
+#include "projectFile.h"
+
+#include <QtTest>
+
+class TestProjectFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesAsciiWithoutMark()
+    {
+        QCOMPARE(encodeProjectText({"edGridCount=12", "cbLabels=true"}),
+                 QByteArray("edGridCount=12\r\ncbLabels=true\r\n"));
+        QCOMPARE(encodeProjectText({}), QByteArray());
+    }
+
+    void writesUtf8WithMarkForOtherCharacters()
+    {
+        QCOMPARE(encodeProjectText({QStringLiteral("edFontName=Z\u00fcrich"), "edGridCount=7"}),
+                 QByteArray("\xEF\xBB\xBF" "edFontName=Z\xC3\xBCrich\r\nedGridCount=7\r\n"));
+    }
+
+    void readsEveryEncodingAndLineEnd_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList unicode{QStringLiteral("edFontName=Z\u00fcrich \u20ac"), "edGridCount=7"};
+        const QStringList ascii{"edFontName=Zxrich x", "edGridCount=7"};
+        QTest::newRow("UTF-8 with mark") << "utf8-bom.kvorn" << unicode;
+        QTest::newRow("UTF-8 without mark") << "utf8-plain.kvorn" << unicode;
+        QTest::newRow("UTF-16 LE") << "utf16le-bom.kvorn" << unicode;
+        QTest::newRow("UTF-16 BE") << "utf16be-bom.kvorn" << unicode;
+        QTest::newRow("Windows-1252") << "windows1252.kvorn" << unicode;
+        QTest::newRow("LF") << "lf.kvorn" << ascii;
+        QTest::newRow("CR, no final break") << "cr-no-final-break.kvorn" << ascii;
+    }
+
+    void readsEveryEncodingAndLineEnd()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, lines);
+        QFile file(QStringLiteral(QUORVEL_FIXTURES "/projects/") + fixture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(decodeProjectText(file.readAll()), lines);
+    }
+
+    void readsOddInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList();
+        QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\nb\n\rc") << QStringList{"a", "", "b", "", "c"};
+        QTest::newRow("NUL bytes") << QByteArray("a=\0b\r\n", 6) << QStringList{QString::fromLatin1("a=\0b", 4)};
+        QTest::newRow("odd UTF-16 length") << QByteArray("\xFF\xFE" "a\0=", 5) << QStringList{QStringLiteral("a\ufffd")};
+        QTest::newRow("undefined 1252 bytes") << QByteArray("x=\x81\x9D") << QStringList{QStringLiteral("x=\u0081\u009d")};
+    }
+
+    void readsOddInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(decodeProjectText(bytes), lines);
+    }
+
+    void splitsAtTheFirstEquals_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "edGridCount=12" << "edGridCount" << "12";
+        QTest::newRow("equals in the value") << "edFontName=A=B" << "edFontName" << "A=B";
+        QTest::newRow("blanks kept") << "edFontName = Arial " << "edFontName " << " Arial ";
+        QTest::newRow("no equals") << "edGridCount" << "" << "";
+        QTest::newRow("empty value") << "edFontName=" << "edFontName" << "";
+    }
+
+    void splitsAtTheFirstEquals()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        const ProjectLine entry = splitProjectLine(line);
+        QCOMPARE(entry.name, name);
+        QCOMPARE(entry.value, value);
+    }
+
+    void readsValuesAsTheControlsTakeThem_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("field"); // the design's value afterwards, as written back
+        QTest::newRow("integer") << "edGridCount=7" << "7";
+        QTest::newRow("fraction is no integer") << "edGridCount=7.5" << "0";
+        QTest::newRow("letters") << "edGridCount=abc" << "0";
+        QTest::newRow("above range") << "edGridCount=999" << "50";
+        QTest::newRow("negative") << "edAngleStart=-5" << "0";
+        QTest::newRow("beyond int") << "edGridCount=99999999999" << "0";
+        QTest::newRow("TRUE") << "cbLabels=TRUE" << "true";
+        QTest::newRow("True") << "cbLabels=True" << "true";
+        QTest::newRow("1 is not true") << "cbLabels=1" << "false";
+        QTest::newRow("font kept as is") << "edFontName= Trebuchet MS=x" << " Trebuchet MS=x";
+    }
+
+    void readsValuesAsTheControlsTakeThem()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        DialDesign d;
+        d.labels = true; // so that anything but "true" visibly unchecks
+        d.gridCount = 3;
+        applyProjectLines({line}, d);
+        const DialParameter *p = findDialParameter(splitProjectLine(line).name);
+        QCOMPARE(projectValueText(*p, d), field);
+    }
+
+    void nameRules()
+    {
+        DialDesign d;
+        applyProjectLines({"edgridcount=7", "edGridCount =8", " edGridCount=9", "unknown=1",
+                           "garbage", "", "edDividersCount=3", "edDividersCount=4"},
+                          d);
+        QCOMPARE(d.gridCount, DialDesign().gridCount);
+        QCOMPARE(d.dividersCount, 4.0); // the later line wins
+    }
+
+    void linesOfAWholeDesign()
+    {
+        const DialDesign d = findDialPreset(QStringLiteral("Grid 360"))->design;
+        const QStringList lines = projectLines(d);
+        QCOMPARE(lines.size(), 15); // the empty font box writes no line
+        QCOMPARE(lines.first(), QStringLiteral("edAngleLength=360"));
+        QCOMPARE(lines.last(), QStringLiteral("cbHideFirst=true"));
+        DialDesign back;
+        back.fontName = d.fontName;
+        applyProjectLines(lines, back);
+        QCOMPARE(back, d);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestProjectFile)
+#include "tst_projectFile.moc"
