@@ -3,6 +3,8 @@
 
 BUILD_DIR    ?= build
 SAN_DIR      ?= build-sanitize
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 60
 BUILD_TYPE   ?= RelWithDebInfo
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -10,7 +12,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev li
             fonts-dejavu-core fonts-liberation
 
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps fuzz-deps configure build run test test-sanitize fuzz bench clean
 
 all: build
 
@@ -37,8 +39,22 @@ test-sanitize: deps
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+fuzz-deps:
+	@sh tools/install-deps.sh clang libclang-rt-dev
+
+# The project-file reader under libFuzzer and ASan, seeded with real project files.
+fuzz: deps fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target projectFileFuzzer
+	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
+	cp tests/fixtures/projects/*.kvorn $(FUZZ_DIR)/corpus/
+	$(FUZZ_DIR)/bin/projectFileFuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+	    -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
+
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/quorvel-bench --benchmark_min_time=0.5
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)

@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to the project-file reader: it must never crash, and whatever design
+// it reads must survive being written and read again unchanged (a font name with unpaired
+// UTF-16 surrogates excepted: no encoding can hold those).
+
+#include "projectFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
+                                                     qsizetype(size));
+    DialDesign design;
+    applyProjectLines(decodeProjectText(bytes), design);
+
+    if (QString::fromUtf8(design.fontName.toUtf8()) != design.fontName)
+        return 0;
+
+    DialDesign again;
+    again.fontName = design.fontName; // an empty font writes no line, so carry it over
+    applyProjectLines(decodeProjectText(encodeProjectText(projectLines(design))), again);
+    if (again != design)
+        std::abort();
+    return 0;
+}
