@@ -35,7 +35,7 @@ void TFormMain::createExportActions()
         connect(action, &QAction::triggered, this, &TFormMain::actExportPNG512Execute);
     }
 
-    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1 = new QFileDialog(this, tr("Export image"));
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setDefaultSuffix(QStringLiteral("png"));

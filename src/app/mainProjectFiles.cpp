@@ -17,9 +17,10 @@ namespace {
 // Far more than any project file; keeps a wrong pick (a video, a disk image) out of memory.
 constexpr qint64 MaxProjectFileBytes = 16 * 1024 * 1024;
 
-QFileDialog *projectDialog(QWidget *parent, QFileDialog::AcceptMode mode, const char *name)
+QFileDialog *projectDialog(QWidget *parent, QFileDialog::AcceptMode mode, const char *name,
+                           const QString &caption)
 {
-    auto *dialog = new QFileDialog(parent);
+    auto *dialog = new QFileDialog(parent, caption);
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setAcceptMode(mode);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -39,8 +40,8 @@ void TFormMain::createFileActions()
     menuFile->addSeparator();
     createExportActions();
 
-    SD = projectDialog(this, QFileDialog::AcceptSave, "SD");
-    OD = projectDialog(this, QFileDialog::AcceptOpen, "OD");
+    SD = projectDialog(this, QFileDialog::AcceptSave, "SD", tr("Save project"));
+    OD = projectDialog(this, QFileDialog::AcceptOpen, "OD", tr("Load project"));
 }
 
 void TFormMain::actSaveAsExecute()
