@@ -2,6 +2,7 @@
 
 #include "gridDrawHelper.h"
 #include "rounding.h"
+#include "trimming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,18 +32,6 @@ DialParameter fontName(const char *name, QString D::*field)
     DialParameter p{name, "", "", K::FontName, 0};
     p.text = field;
     return p;
-}
-
-// Trims blanks and control characters (code points up to 32) from both ends.
-QString trimmedName(const QString &text)
-{
-    int begin = 0;
-    int end = int(text.size());
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -115,7 +104,7 @@ void applyDesign(const DialDesign &design, TGridHelper &grid)
     grid.setLabelRadius(float(design.labelRadius));
     grid.setLabelSize(float(design.labelsSize));
     grid.setLabelMaxNumber(float(design.labelMaxNumber));
-    const QString font = trimmedName(design.fontName);
+    const QString font = trimControlAndBlanks(design.fontName);
     if (!font.isEmpty())
         grid.setLabelsFontName(font);
     grid.setGridRadius(float(design.gridRadius));

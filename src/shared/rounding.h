@@ -1,10 +1,14 @@
-#include "rounding.h"
+#pragma once
+
+#include <QString>
 
 #include <cfenv>
 #include <cmath>
 #include <limits>
 
-double roundHalfEven(double value)
+// Wherever a float becomes a whole number the program rounds to the nearest integer and
+// sends a half to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
+inline double roundHalfEven(double value)
 {
     // nearbyint follows the current rounding mode; pin it so a library that changed the
     // mode cannot change what the program writes.
@@ -17,7 +21,8 @@ double roundHalfEven(double value)
     return rounded + 0.0; // folds -0 into 0
 }
 
-int roundHalfEvenToInt(double value)
+// roundHalfEven() narrowed to int; values beyond int's range saturate and NaN gives 0.
+inline int roundHalfEvenToInt(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -29,7 +34,8 @@ int roundHalfEvenToInt(double value)
     return static_cast<int>(rounded);
 }
 
-QString roundedIntegerText(double value)
+// roundHalfEven() written as a plain decimal integer ("-3", "120"), never "-0".
+inline QString roundedIntegerText(double value)
 {
     return QString::number(roundHalfEven(value), 'f', 0);
 }

@@ -1,0 +1,59 @@
+#include "screenPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+qint64 squaredDistance(const QPoint &point, const QRect &rect)
+{
+    const qint64 dx = point.x() < rect.left() ? rect.left() - point.x()
+        : point.x() > rect.right()            ? point.x() - rect.right()
+                                              : 0;
+    const qint64 dy = point.y() < rect.top() ? rect.top() - point.y()
+        : point.y() > rect.bottom()          ? point.y() - rect.bottom()
+                                             : 0;
+    return dx * dx + dy * dy;
+}
+
+// The start of a span of length inside [first, first + available), or first when it is
+// longer than that.
+int clampedStart(int start, int length, int first, int available)
+{
+    return std::max(first, std::min(start, first + available - length));
+}
+
+} // namespace
+
+QRect placeOnScreens(const QRect &frame, const QList<QRect> &screens)
+{
+    const QRect *nearest = nullptr;
+    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    for (const QRect &screen : screens) {
+        if (screen.intersects(frame))
+            return frame;
+        const qint64 distance = squaredDistance(frame.center(), screen);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = &screen;
+        }
+    }
+    if (!nearest)
+        return frame;
+    QRect placed = frame;
+    placed.moveTo(clampedStart(frame.left(), frame.width(), nearest->left(), nearest->width()),
+        clampedStart(frame.top(), frame.height(), nearest->top(), nearest->height()));
+    return placed;
+}
+
+QRect placeOnScreens(const QRect &frame)
+{
+    QList<QRect> screens;
+    const QList<QScreen *> all = QGuiApplication::screens();
+    for (const QScreen *screen : all)
+        screens.append(screen->availableGeometry());
+    return placeOnScreens(frame, screens);
+}
