@@ -2,9 +2,11 @@
 #include "comboTrackBar.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
+#include "isolatedSettings.h"
 #include "main.h"
 #include "paintBox.h"
 #include "parameterPanel.h"
+#include "platforms.h"
 
 #include <QtTest>
 #include <QAction>
@@ -66,6 +68,8 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
+    IsolatedSettings settings;
+
 private slots:
     void captionAndStart()
     {
@@ -75,7 +79,13 @@ private slots:
         verifyModelMatches(w.gridModel(), defaultDialPreset().design);
         QCOMPARE(control<TComboEdit>(w, "edFontName")->currentText(), QString());
         QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Arial"));
-        QCOMPARE(control<TComboEdit>(w, "edFontName")->count(), 9);
+        // The installed families replace the built-in list; the text stays empty.
+        auto *fontBox = control<TComboEdit>(w, "edFontName");
+        QStringList offered;
+        for (int i = 0; i < fontBox->count(); ++i)
+            offered << fontBox->itemText(i);
+        const QStringList installed = TFontsList().asList();
+        QCOMPARE(offered, installed.isEmpty() ? TParameterPanel::DesignFontNames : installed);
     }
 
     void controls_data()

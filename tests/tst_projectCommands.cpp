@@ -2,6 +2,7 @@
 #include "comboTrackBar.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
+#include "isolatedSettings.h"
 #include "main.h"
 #include "paintBox.h"
 #include "parameterPanel.h"
@@ -70,6 +71,8 @@ void whileDialogOpen(TFormMain &w, const char *name, const std::function<void(QF
 class TestProjectCommands : public QObject
 {
     Q_OBJECT
+
+    IsolatedSettings settings;
 
 private slots:
     void roundTripOfEveryControl()

@@ -25,3 +25,15 @@ void TComboEdit::commit(const QString &text)
     m_committed = text;
     emit changed();
 }
+
+void TComboEdit::replaceItems(const QStringList &items)
+{
+    const QString text = currentText();
+    const QSignalBlocker blocker(this);
+    setUpdatesEnabled(false);
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+    setEditText(text);
+    setUpdatesEnabled(true);
+}

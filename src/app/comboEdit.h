@@ -14,6 +14,8 @@ public:
 
     QString text() const { return m_committed; }
     void setText(const QString &text);
+    // New items for the drop-down list; the text stays as it is and nothing is committed.
+    void replaceItems(const QStringList &items);
 
 signals:
     void changed();

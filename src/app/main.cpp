@@ -1,11 +1,13 @@
 #include "main.h"
 
+#include "cloudStats.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
 #include "painterCanvas.h"
 #include "paintBox.h"
 #include "parameterPanel.h"
 #include "quorvelVersion.h"
+#include "unitOptions.h"
 
 #include <QMenuBar>
 #include <QMessageBox>
@@ -31,7 +33,14 @@ TFormMain::TFormMain(QWidget *parent)
     FormCreate();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The model first, then the services; statistics still queued are dropped unsent and
+    // requests under way are abandoned without waiting for the network.
+    grid.reset();
+    Options.reset();
+    cloudStatistics.reset();
+}
 
 void TFormMain::FormCreate()
 {
@@ -39,9 +48,10 @@ void TFormMain::FormCreate()
     createLayout();
     grid = std::make_unique<TGridHelper>(InitialGridSize, InitialGridSize);
     createMenus();
-    updateCaption();
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignClientWidth, DesignClientHeight);
+    startServices();
+    updateCaption();
     actPresetDefault->trigger();
 }
 
@@ -94,6 +104,7 @@ void TFormMain::createMenus()
     menuHelp = menuBar()->addMenu(tr("Help"));
     createFileActions();
     createPresetActions();
+    createHelpActions();
     // Menus without commands yet stay out of the bar rather than opening empty.
     for (QMenu *menu : {menuFile, menuPreset, menuHelp})
         menu->menuAction()->setVisible(!menu->isEmpty());

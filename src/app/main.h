@@ -10,8 +10,10 @@ class QMenu;
 class QPainter;
 class QScrollArea;
 class QSplitter;
+class TCloudQuorvelStatEngine;
 class TComboEdit;
 class TGridHelper;
+class TOptionsEngine;
 class TPaintBox;
 class TParameterPanel;
 struct DialPreset;
@@ -48,6 +50,8 @@ public:
     bool exportImage(const QString &path, float size, QString *error);
 
     const TGridHelper &gridModel() const { return *grid; }
+    TOptionsEngine *options() const { return Options.get(); }
+    TCloudQuorvelStatEngine *statistics() const { return cloudStatistics.get(); }
     TParameterPanel *parameterPanel() const { return m_panel; }
     TPaintBox *paintBox() const { return PaintBox1; }
 
@@ -55,8 +59,20 @@ signals:
     // Every export request, before the user picks a file (and also when they then cancel).
     void exportRequested(int pixels);
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void FormCreate();
+    void FormActivate();
+    void FormSaveState();
+    void startServices();
+    void loadOptions();
+    void fillFontsList();
+    void createHelpActions();
+    void setSendStatistics(bool on);
+    void actAboutExecute();
     void createLayout();
     void createMenus();
     void createPresetActions();
@@ -72,8 +88,10 @@ private:
     void PaintBox1Paint(QPainter &painter);
     void TrackBarAngleStartChange();
 
+    std::unique_ptr<TCloudQuorvelStatEngine> cloudStatistics;
     bool firstShow = false;
     std::unique_ptr<TGridHelper> grid;
+    std::unique_ptr<TOptionsEngine> Options;
     bool updatingUI = false;
 
     QWidget *LayoutLeft = nullptr;
@@ -87,6 +105,7 @@ private:
     QMenu *menuPreset = nullptr;
     QMenu *menuHelp = nullptr;
     QAction *actPresetDefault = nullptr;
+    QAction *actSendStatistics = nullptr;
     QFileDialog *SD = nullptr;          // project save dialog; remembers the last file chosen
     QFileDialog *OD = nullptr;          // project open dialog
     bool m_projectFileChosen = false;

@@ -86,9 +86,7 @@ QWidget *TParameterPanel::addFontRow(const DialParameter &)
     // The font box sits under the "Labels" check box, indented like the other controls.
     auto *grid = static_cast<QGridLayout *>(layout());
     m_fontBox = new TComboEdit(this);
-    m_fontBox->addItems(DesignFontNames);
-    m_fontBox->setCurrentIndex(-1);
-    m_fontBox->setEditText(QString());
+    m_fontBox->replaceItems(DesignFontNames);
     m_fontBox->setToolTip(tr("Font of the labels"));
     grid->addWidget(m_fontBox, grid->rowCount(), 1);
     connect(m_fontBox, &TComboEdit::changed, this, &TParameterPanel::parameterChanged);
