@@ -1,5 +1,6 @@
 #include "dialImage.h"
 #include "dialPresets.h"
+#include "fileHelpers.h"
 #include "gridDrawHelper.h"
 #include "tinyVolume.h"
 
@@ -29,19 +30,6 @@ double markWidthAt3oClock(const QImage &image)
     for (int y = 0; y < image.height(); ++y)
         covered += qAlpha(image.pixel(x, y)) / 255.0;
     return covered;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace
@@ -136,7 +124,7 @@ private slots:
         QTemporaryDir dir;
         TGridHelper g(200, 200);
         QVERIFY(writeImageFile(renderDialImage(g, 64), dir.filePath(name), nullptr));
-        QVERIFY(readAll(dir.filePath(name)).startsWith(magic));
+        QVERIFY(readFileBytes(dir.filePath(name)).startsWith(magic));
     }
 
     void failuresNameTheFileAndKeepWhatWasThere_data()
@@ -155,19 +143,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("afile")), "keep");
+        writeFileBytes(dir.filePath(QStringLiteral("afile")), "keep");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
         const QString path = dir.filePath(name);
         const bool existed = QFileInfo::exists(path);
-        const QByteArray before = readAll(path);
+        const QByteArray before = readFileBytes(path);
 
         TGridHelper g(200, 200);
         QString error;
         QVERIFY(!writeImageFile(renderDialImage(g, 64), path, &error));
         QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
         QCOMPARE(QFileInfo::exists(path), existed);
-        QCOMPARE(readAll(path), before);
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("afile"))), QByteArray("keep"));
+        QCOMPARE(readFileBytes(path), before);
+        QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("afile"))), QByteArray("keep"));
     }
 
     void fullDiskKeepsTheOldImage()
@@ -176,7 +164,7 @@ private slots:
         if (!volume.isMounted())
             QSKIP("cannot mount a small file system here");
         const QString path = volume.path(QStringLiteral("dial.png"));
-        writeFile(path, "old image");
+        writeFileBytes(path, "old image");
         volume.fill();
 
         TGridHelper g(200, 200);
@@ -184,7 +172,7 @@ private slots:
         QString error;
         QVERIFY(!writeImageFile(renderDialImage(g, 2048), path, &error));
         QVERIFY2(error.contains(path), qPrintable(error));
-        QCOMPARE(readAll(path), QByteArray("old image"));
+        QCOMPARE(readFileBytes(path), QByteArray("old image"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
 #include "dialPresets.h"
+#include "fileHelpers.h"
 #include "gridDrawHelper.h"
 #include "isolatedSettings.h"
 #include "main.h"
@@ -14,19 +15,6 @@
 #include <QFileDialog>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A design unlike any preset in every control.
 DialDesign unusualDesign()
@@ -97,7 +85,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("default.kvorn"));
         TFormMain w; // opens with the Default design, whose font box is empty: no line for it
         QVERIFY(w.saveProject(path, nullptr));
-        QCOMPARE(readAll(path), QByteArray("edAngleLength=360\r\nedAngleStart=270\r\nedDividersCount=5\r\n"
+        QCOMPARE(readFileBytes(path), QByteArray("edAngleLength=360\r\nedAngleStart=270\r\nedDividersCount=5\r\n"
                                            "edGridCount=13\r\nedLabelRadius=79\r\ncbLabels=true\r\n"
                                            "edGridRadius=94\r\nedGridLength=4\r\nedGridWidth=3\r\n"
                                            "edDividerWidth=1\r\nedLabelsSize=11\r\n"
@@ -109,7 +97,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("one.kvorn"));
-        writeFile(path, "edGridCount=7\r\n");
+        writeFileBytes(path, "edGridCount=7\r\n");
         TFormMain w;
         w.findChild<TComboEdit *>(QStringLiteral("edFontName"))->setText(QStringLiteral("Verdana"));
         DialDesign expected = w.parameterPanel()->design();
@@ -136,7 +124,7 @@ private slots:
         static const char head[] = "\x00\xff\xfe=\r\n=\n===\rcbLabels=yes\r\nedGridWidth=8\n";
         QByteArray bytes(head, sizeof(head) - 1);
         bytes += QByteArray(3 * 1024 * 1024, 'x') + "\nedGridLength=99\n"; // one line of megabytes
-        writeFile(path, bytes);
+        writeFileBytes(path, bytes);
         TFormMain w;
         QVERIFY(w.loadProject(path, nullptr));
         const DialDesign d = w.parameterPanel()->design();
@@ -157,7 +145,7 @@ private slots:
     {
         QFETCH(QString, name);
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("afile")), "edGridCount=3");
+        writeFileBytes(dir.filePath(QStringLiteral("afile")), "edGridCount=3");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
         TFormMain w;
         const DialDesign before = w.parameterPanel()->design();
@@ -179,13 +167,13 @@ private slots:
     {
         QFETCH(QString, name);
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("afile")), "keep");
+        writeFileBytes(dir.filePath(QStringLiteral("afile")), "keep");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
         TFormMain w;
         QString error;
         QVERIFY(!w.saveProject(dir.filePath(name), &error));
         QVERIFY2(error.contains(dir.filePath(name)), qPrintable(error));
-        QCOMPARE(readAll(dir.filePath(QStringLiteral("afile"))), QByteArray("keep"));
+        QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("afile"))), QByteArray("keep"));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("afolder"))).isDir());
     }
 
@@ -195,13 +183,13 @@ private slots:
         if (!volume.isMounted())
             QSKIP("cannot mount a small file system here");
         const QString path = volume.path(QStringLiteral("design.kvorn"));
-        writeFile(path, "edGridCount=3\r\n");
+        writeFileBytes(path, "edGridCount=3\r\n");
         volume.fill();
         TFormMain w;
         QString error;
         QVERIFY(!w.saveProject(path, &error));
         QVERIFY2(error.contains(path), qPrintable(error));
-        QCOMPARE(readAll(path), QByteArray("edGridCount=3\r\n"));
+        QCOMPARE(readFileBytes(path), QByteArray("edGridCount=3\r\n"));
     }
 
     void saveDialogSuggestsThenRemembers()
@@ -217,7 +205,7 @@ private slots:
             d->selectFile(chosen);
             QMetaObject::invokeMethod(d, "accept");
         }, [&] { save->trigger(); });
-        QVERIFY(readAll(chosen).contains("edGridCount=13"));
+        QVERIFY(readFileBytes(chosen).contains("edGridCount=13"));
 
         whileDialogOpen(w, "SD", [&](QFileDialog *d) {
             QCOMPARE(d->selectedFiles().value(0), chosen);

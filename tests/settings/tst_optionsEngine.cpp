@@ -1,3 +1,4 @@
+#include "fileHelpers.h"
 #include "platforms.h"
 #include "unitOptions.h"
 
@@ -17,19 +18,6 @@ class TFormSample : public QObject
 };
 
 const QRegularExpression GeneratedId(QStringLiteral("^[A-Z0-9]{20}$"));
-
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray binaryGarbage()
 {
@@ -54,7 +42,7 @@ class TestOptionsEngine : public QObject
     {
         const QString name = m_tmp.filePath(QStringLiteral("quorvel-%1.ini").arg(++m_fileCount));
         if (!bytes.isNull())
-            write(name, bytes);
+            writeFileBytes(name, bytes);
         return name;
     }
 
@@ -75,7 +63,7 @@ private slots:
         QVERIFY(options.isFirstInstall());
         QVERIFY(options.creationError().isEmpty());
         QVERIFY2(GeneratedId.match(options.ClientID()).hasMatch(), qPrintable(options.ClientID()));
-        QCOMPARE(contents(file), "[COMMON]\nclient-id=" + options.ClientID().toLatin1() + '\n');
+        QCOMPARE(readFileBytes(file), "[COMMON]\nclient-id=" + options.ClientID().toLatin1() + '\n');
 
         TOptionsEngine other(settingsFile());
         QVERIFY(other.ClientID() != options.ClientID());
@@ -85,12 +73,12 @@ private slots:
     {
         const QString file = settingsFile();
         const QString id = TOptionsEngine(file).ClientID();
-        const QByteArray before = contents(file);
+        const QByteArray before = readFileBytes(file);
         TOptionsEngine options(file);
         QCOMPARE(options.ClientID(), id);
         QVERIFY(!options.isFirstInstall());
         QVERIFY(options.save());
-        QCOMPARE(contents(file), before);
+        QCOMPARE(readFileBytes(file), before);
     }
 
     void storedIds_data()
@@ -240,7 +228,7 @@ private slots:
         QVERIFY(options.saveForm(
             QStringLiteral("TFORMMAIN"), QRect(-10, 20, 600, 450), useSize, usePosition));
         QVERIFY(options.save());
-        QCOMPARE(contents(file), common + section);
+        QCOMPARE(readFileBytes(file), common + section);
     }
 
     void keysIgnoreLetterCaseAndKeepTheirOrder()
@@ -252,7 +240,7 @@ private slots:
         QVERIFY(options.saveString(QStringLiteral("ZOOM-LEVEL"), QStringLiteral("b")));
         QVERIFY(options.isKeyExists(QStringLiteral("zoom-level")));
         QCOMPARE(options.readString(QStringLiteral("zoom-LEVEL"), QString()), QStringLiteral("b"));
-        QCOMPARE(contents(file), "[COMMON]\nclient-id=X\nZoom-Level=b\nalpha=1\n");
+        QCOMPARE(readFileBytes(file), "[COMMON]\nclient-id=X\nZoom-Level=b\nalpha=1\n");
     }
 
     void readFallsBackToDefaults_data()
@@ -299,7 +287,7 @@ private slots:
         const QString file = settingsFile(QByteArray("[COMMON]\nclient-id=X\n"));
         TOptionsEngine options(file);
         QVERIFY(options.saveInt(QStringLiteral("n"), float(value)));
-        QCOMPARE(contents(file), "[COMMON]\nclient-id=X\nn=" + QByteArray::number(stored) + '\n');
+        QCOMPARE(readFileBytes(file), "[COMMON]\nclient-id=X\nn=" + QByteArray::number(stored) + '\n');
     }
 
     void keyAndSectionNames()
@@ -329,7 +317,7 @@ private slots:
         QVERIFY(!options.saveString(QStringLiteral("k"), QStringLiteral("v")));
         QVERIFY(!options.save());
         QCOMPARE(options.readInt(QStringLiteral("k"), 7), 7);
-        QCOMPARE(contents(blocker), QByteArray("not a folder"));
+        QCOMPARE(readFileBytes(blocker), QByteArray("not a folder"));
     }
 
     void unsafeWritesAreRefused_data()
@@ -357,7 +345,7 @@ private slots:
         TOptionsEngine options(file);
         QVERIFY(!options.saveString(key, value));
         QVERIFY(options.lastError().contains(file));
-        QCOMPARE(contents(file), before);
+        QCOMPARE(readFileBytes(file), before);
         QVERIFY(options.saveString(QStringLiteral("k"), QStringLiteral("v")));
         QVERIFY(options.lastError().isEmpty());
     }
