@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -188,7 +189,7 @@ private slots:
         TFormMain w;
         QString error;
         QVERIFY(!w.saveProject(path, &error));
-        QVERIFY2(error.contains(path), qPrintable(error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("No space left")), qPrintable(error));
         QCOMPARE(readFileBytes(path), QByteArray("edGridCount=3\r\n"));
     }
 
@@ -239,6 +240,17 @@ private slots:
         QCOMPARE(w.gridModel().sizeW(), 1024.0f); // kept until the next paint
         w.paintBox()->grab();
         QCOMPARE(w.gridModel().sizeW(), float(w.paintBox()->width()));
+    }
+
+    void closingWithAHalfTypedValue()
+    {
+        auto *w = new TFormMain;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QLineEdit *field = w->findChild<TComboTrackBar *>(QStringLiteral("edGridCount"))->editor();
+        field->setFocus();
+        field->setText(QStringLiteral("7"));
+        delete w; // hiding commits the field on the way out; nothing may reach the freed model
     }
 
     void exportActions()

@@ -108,6 +108,18 @@ private slots:
         QCOMPARE(stats->targets(), QStringList());
     }
 
+    void quittingDoesNotWaitForAHungEndpoint()
+    {
+        stats->checkReply = {StatServer::Answer::Hang, {}};
+        auto *w = new TFormMain;
+        showActive(*w);
+        QTRY_COMPARE(int(stats->checks().size()), 1);
+        delete w; // with the check still under way
+        stats->releaseHeld("ok"); // an answer after the end reaches nobody
+        QTest::qWait(50);
+        QCOMPARE(int(stats->events().size()), 0);
+    }
+
     void geometryComesBack()
     {
         QRect saved;

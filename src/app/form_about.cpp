@@ -33,7 +33,7 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, bool bo
 
 void showFailureInMessageBox(QWidget *parent, const QString &message)
 {
-    QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), message);
+    QMessageBox::warning(parent, QStringLiteral(QUORVEL_DISPLAY_NAME), message);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "quorvelVersion.h"
 #include "unitOptions.h"
 
+#include <QDateTime>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -35,6 +36,8 @@ TFormMain::TFormMain(QWidget *parent)
 
 TFormMain::~TFormMain()
 {
+    // Hiding the window on the way out can still commit a half-typed value; let it go nowhere.
+    disconnect(m_panel, nullptr, this, nullptr);
     // The model first, then the services; statistics still queued are dropped unsent and
     // requests under way are abandoned without waiting for the network.
     grid.reset();
@@ -134,6 +137,11 @@ QAction *TFormMain::addAction(QMenu *menu, const char *name, const char *caption
     if (menu)
         menu->addAction(action);
     return action;
+}
+
+QString TFormMain::timeStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd - hh-mm-ss"));
 }
 
 void TFormMain::showError(const QString &text)

@@ -80,6 +80,8 @@ private:
     void createExportActions();
     QAction *addAction(QMenu *menu, const char *name, const char *caption, const char *hint);
     void showError(const QString &text);
+    // The local date and time that suggested file names start with: "2024-03-07 - 09-05-03".
+    static QString timeStamp();
     void actSaveAsExecute();
     void actLoadExecute();
     void actExportPNG512Execute();

@@ -7,7 +7,6 @@
 #include "rounding.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QMenu>
 
@@ -53,8 +52,7 @@ void TFormMain::exportPNG(float size)
     const int pix = roundHalfEvenToInt(size);
     emit exportRequested(pix);
 
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd - hh-mm-ss"));
-    SaveDialog1->selectFile(stamp + QStringLiteral(" - ") + QString::number(double(size))
+    SaveDialog1->selectFile(timeStamp() + QStringLiteral(" - ") + QString::number(double(size))
                             + QStringLiteral(" - grid.png"));
     if (SaveDialog1->exec() != QDialog::Accepted)
         return;

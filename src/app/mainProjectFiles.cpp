@@ -7,7 +7,6 @@
 #include "saveFile.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,9 +48,7 @@ void TFormMain::actSaveAsExecute()
     // Until a file has been chosen, suggest a fresh name; afterwards the dialog starts from
     // the file saved last.
     if (!m_projectFileChosen) {
-        const QString stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd - hh-mm-ss"));
-        SD->selectFile(stamp + QStringLiteral(" - grid.kvorn"));
+        SD->selectFile(timeStamp() + QStringLiteral(" - grid.kvorn"));
     }
     if (SD->exec() != QDialog::Accepted)
         return;
@@ -98,12 +95,10 @@ bool TFormMain::saveProject(const QString &path, QString *error)
             lines << p->name() + u'=' + value;
     }
     // Written aside and moved into place, so a failed save leaves the old file intact.
-    QSaveFile file(path);
-    const QByteArray bytes = encodeProjectText(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !commitSaveFile(file)) {
+    QString reason;
+    if (!writeFileAtomically(path, encodeProjectText(lines), &reason)) {
         if (error)
-            *error = tr("Can not save the project \"%1\": %2").arg(path, file.errorString());
+            *error = tr("Can not save the project \"%1\": %2").arg(path, reason);
         return false;
     }
     return true;

@@ -103,7 +103,12 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 void TFormMain::FormSaveState()
 {
-    const QRect frame = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
+    // Position of the frame, size of the window, as loadOptions() applies them; a maximised
+    // window keeps the place it will return to.
+    QRect frame(pos(), size());
+    if (isMaximized() || isFullScreen())
+        frame = QRect(normalGeometry().topLeft() - (geometry().topLeft() - pos()),
+                      normalGeometry().size());
     const bool saved = Options->saveForm(TOptionsEngine::getSection(*this), frame, true, true)
         && Options->save();
     // An unwritable settings file was already reported at start-up; say it only once.

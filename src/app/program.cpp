@@ -7,7 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral(QUORVEL_DISPLAY_NAME));
+    // No application display name: on X11 Qt would append it to the window's own caption.
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     applyDarkStyle(app);
 

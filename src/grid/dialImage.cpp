@@ -63,7 +63,7 @@ bool writeImageFile(const QImage &image, const QString &path, QString *error)
             return fail(writer.errorString());
         }
     }
-    if (!commitSaveFile(file))
-        return fail(file.errorString());
+    if (!commitSaveFile(file, &reason))
+        return fail(reason);
     return true;
 }

@@ -3,7 +3,6 @@
 #include "saveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -163,7 +162,19 @@ bool TIniFile::writeStrings(const QString &section, const Entries &entries)
             return fail(QStringLiteral("the value of \"%1\" holds a line break").arg(entry.first));
     }
 
-    Document document = readDocument(FfileName);
+    // A write rewrites the whole file: never from a partial or failed read of it.
+    Document document;
+    if (QFile::exists(FfileName)) {
+        QFile existing(FfileName);
+        if (!existing.open(QIODevice::ReadOnly))
+            return fail(existing.errorString());
+        const QByteArray bytes = existing.read(MaxReadBytes + 1);
+        if (existing.error() != QFileDevice::NoError)
+            return fail(existing.errorString());
+        if (bytes.size() > MaxReadBytes)
+            return fail(QStringLiteral("the file is too large to be a settings file"));
+        document = parse(bytes);
+    }
     Section *target = findSection(document, section);
     if (!target) {
         document.append(Section { section, {} });
@@ -178,12 +189,9 @@ bool TIniFile::writeStrings(const QString &section, const Entries &entries)
             target->entries.append(entry);
     }
 
-    QSaveFile file(FfileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = format(document);
-    if (file.write(bytes) != bytes.size() || !commitSaveFile(file))
-        return fail(file.errorString());
+    QString reason;
+    if (!writeFileAtomically(FfileName, format(document), &reason))
+        return fail(reason);
     FerrorString.clear();
     return true;
 }

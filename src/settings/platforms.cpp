@@ -119,6 +119,7 @@ QString getOptionsFileName(const QString &executablePath, const QString &documen
         + QFileInfo(executablePath).completeBaseName() + QStringLiteral(".ini");
 }
 
+// Qt reports the families sorted by name; it has no list in the system's own order.
 TFontsList::TFontsList()
     : TFontsList(QFontDatabase::families())
 { }

@@ -227,6 +227,8 @@ QNetworkReply *TCloudAbstractStatEngine::openURL(const QString &url)
     toLog(QLatin1String("open ") + url);
     if (!Fnetwork)
         Fnetwork = new QNetworkAccessManager(this);
+    // QUrl sends "%7E" as "~"; both mean the same to any server, and only a client id
+    // edited by hand can hold one.
     QNetworkRequest request { QUrl(url) };
     request.setTransferTimeout(FtransferTimeoutMs);
     // Redirects are not followed: a loop, or Qt replaying the first request when it follows
