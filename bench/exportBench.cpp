@@ -13,6 +13,8 @@
 
 #include <zlib.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int ExportSize = 2048;
@@ -64,13 +66,15 @@ void BM_floorDeflateRle(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dial.raw"));
-    const QImage image = renderedImage(int(state.range(0))).convertToFormat(QImage::Format_RGBA8888);
-    QByteArray out(int(compressBound(uLong(image.sizeInBytes()))), Qt::Uninitialized);
+    const QImage rgba = renderedImage(int(state.range(0))).convertToFormat(QImage::Format_RGBA8888);
+    const std::vector<unsigned char> pixels(rgba.constBits(), rgba.constBits() + rgba.sizeInBytes());
+    // Touched once here, so that no iteration pays for mapping fresh pages.
+    QByteArray out(int(compressBound(uLong(pixels.size()))), '\0');
     for (auto _ : state) {
         z_stream zs{};
         deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE);
-        zs.next_in = const_cast<Bytef *>(image.constBits());
-        zs.avail_in = uInt(image.sizeInBytes());
+        zs.next_in = const_cast<Bytef *>(pixels.data());
+        zs.avail_in = uInt(pixels.size());
         zs.next_out = reinterpret_cast<Bytef *>(out.data());
         zs.avail_out = uInt(out.size());
         deflate(&zs, Z_FINISH);
