@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr double Pi = 3.14159265358979323846;
-}
-
 TGridHelper::TGridHelper(float sW, float sH)
 {
     updateSize(sW, sH);

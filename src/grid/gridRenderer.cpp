@@ -5,7 +5,6 @@
 #include "rounding.h"
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
 // Room left around a label's text box so that glyphs reaching past their advance
 // (italics, accents) are not cut.
 constexpr float LabelMargin = 5;

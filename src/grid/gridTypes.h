@@ -8,6 +8,8 @@
 // A 32-bit colour: alpha in the top byte, then red, green and blue.
 using TAlphaColor = std::uint32_t;
 
+inline constexpr double Pi = 3.14159265358979323846;
+
 namespace TAlphaColors {
 constexpr TAlphaColor White = 0xFFFFFFFFu;
 }
