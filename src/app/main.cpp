@@ -108,9 +108,6 @@ void TFormMain::createMenus()
     createFileActions();
     createPresetActions();
     createHelpActions();
-    // Menus without commands yet stay out of the bar rather than opening empty.
-    for (QMenu *menu : {menuFile, menuPreset, menuHelp})
-        menu->menuAction()->setVisible(!menu->isEmpty());
 }
 
 void TFormMain::createPresetActions()
