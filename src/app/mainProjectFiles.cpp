@@ -88,15 +88,9 @@ void TFormMain::setControlValueByName(const QString &name, const QString &text)
 
 bool TFormMain::saveProject(const QString &path, QString *error)
 {
-    QStringList lines;
-    for (const DialParameter *p : projectFileOrder()) {
-        const QString value = getControlValue(m_panel->control(*p));
-        if (!value.isEmpty())
-            lines << p->name() + u'=' + value;
-    }
     // Written aside and moved into place, so a failed save leaves the old file intact.
     QString reason;
-    if (!writeFileAtomically(path, encodeProjectText(lines), &reason)) {
+    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_panel->design())), &reason)) {
         if (error)
             *error = tr("Can not save the project \"%1\": %2").arg(path, reason);
         return false;

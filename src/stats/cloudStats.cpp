@@ -1,5 +1,6 @@
 #include "cloudStats.h"
 
+#include "trimming.h"
 #include "unitSqlHelper.h"
 
 #include <QByteArrayView>
@@ -30,13 +31,8 @@ QByteArray replyBody(QNetworkReply *reply)
 // The endpoint accepts events when it answers "ok", blanks and control characters aside.
 bool acceptsSubmission(const QByteArray &body)
 {
-    qsizetype begin = 0;
-    qsizetype end = body.size();
-    while (begin < end && static_cast<unsigned char>(body[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(body[end - 1]) <= 32)
-        --end;
-    return QByteArrayView(body).sliced(begin, end - begin) == QByteArrayView("ok");
+    // Latin-1 keeps every byte one character, so bytes up to 32 trim exactly as characters.
+    return trimControlAndBlanks(QString::fromLatin1(body)) == QLatin1String("ok");
 }
 
 } // namespace
