@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 BUILD_TYPE   ?= RelWithDebInfo
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := cmake make g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev libspng-dev zlib1g-dev \
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev libspng-dev zlib1g-dev \
             fonts-dejavu-core fonts-liberation
 
 

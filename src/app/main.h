@@ -8,6 +8,7 @@ class QAction;
 class QFileDialog;
 class QMenu;
 class QPainter;
+class QPrinter;
 class QScrollArea;
 class QSplitter;
 class TCloudQuorvelStatEngine;
@@ -48,6 +49,15 @@ public:
 
     // Draws the dial at `size` pixels a side and writes it; the format follows the extension.
     bool exportImage(const QString &path, float size, QString *error);
+    // Writes the dial as SVG or PDF, chosen by the extension, at a diameter in millimetres.
+    bool exportVector(const QString &path, double diameterMm, QString *error);
+    // Prints the dial at its true size in the middle of the page, in black ink: printers
+    // have no white. Fails, printing nothing, when the dial does not fit on the paper.
+    bool printDial(QPrinter &printer, double diameterMm, QString *error);
+    // Puts the dial on the clipboard as a 1024 x 1024 image with transparency.
+    void copyImage();
+    // The diameter the last vector export or print used; the next one starts from it.
+    double dialDiameterMm() const;
 
     const TGridHelper &gridModel() const { return *grid; }
     TOptionsEngine *options() const { return Options.get(); }
@@ -86,6 +96,12 @@ private:
     void actLoadExecute();
     void actExportPNG512Execute();
     void exportPNG(float size);
+    void createVectorExportActions();
+    void createPrintActions();
+    void exportVectorFile(const QString &suffix);
+    void actPrintExecute();
+    // Asks for the dial's diameter in a small dialog titled `title`; false when cancelled.
+    bool askDiameter(const QString &title, double *diameterMm);
     void updateCaption();
     void PaintBox1Paint(QPainter &painter);
     void TrackBarAngleStartChange();
@@ -112,4 +128,5 @@ private:
     QFileDialog *OD = nullptr;          // project open dialog
     bool m_projectFileChosen = false;
     QFileDialog *SaveDialog1 = nullptr; // image export dialog
+    QFileDialog *m_vectorDialog = nullptr; // SVG and PDF export dialog
 };

@@ -1,13 +1,17 @@
-// The window's image export: "Export: PNG-512" to "Export: PNG-2048".
+// The window's image export: "Export: PNG-512" to "Export: PNG-2048", "Export: SVG…" and
+// "Export: PDF…".
 
 #include "main.h"
 
 #include "dialImage.h"
+#include "dialOutput.h"
 #include "gridDrawHelper.h"
 #include "rounding.h"
+#include "unitOptions.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMenu>
 
 namespace {
@@ -21,6 +25,23 @@ constexpr ExportSize ExportSizes[] = {{"actExportPNG512", 512},
                                       {"actExportPng1280", 1280},
                                       {"actExportPng1600", 1600},
                                       {"actExportPng2048", 2048}};
+
+struct VectorFormat
+{
+    const char *action;
+    const char *caption;
+    const char *hint;
+    const char *suffix;
+    const char *filter;
+};
+constexpr VectorFormat VectorFormats[] = {
+    {"actExportSvg", "Export: SVG\u2026", "Export as SVG vector graphics at a size in millimetres",
+     "svg", "SVG images (*.svg)"},
+    {"actExportPdf", "Export: PDF\u2026", "Export as a PDF page at a size in millimetres", "pdf",
+     "PDF documents (*.pdf)"}};
+
+const QString DiameterKey = QStringLiteral("dial-diameter-mm");
+constexpr int DiameterDecimals = 1;
 } // namespace
 
 void TFormMain::createExportActions()
@@ -67,4 +88,76 @@ bool TFormMain::exportImage(const QString &path, float size, QString *error)
     // the screen never shows the dial at the export size.
     const QImage image = renderDialImage(*grid, size);
     return writeImageFile(image, path, error);
+}
+
+void TFormMain::createVectorExportActions()
+{
+    for (const VectorFormat &format : VectorFormats) {
+        QAction *action = addAction(menuFile, format.action, format.caption, format.hint);
+        const QString suffix = QString::fromLatin1(format.suffix);
+        connect(action, &QAction::triggered, this, [this, suffix] { exportVectorFile(suffix); });
+    }
+    m_vectorDialog = new QFileDialog(this, tr("Export vector image"));
+    m_vectorDialog->setObjectName(QStringLiteral("VectorSaveDialog"));
+    m_vectorDialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_vectorDialog->setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+void TFormMain::exportVectorFile(const QString &suffix)
+{
+    const VectorFormat *format = nullptr;
+    for (const VectorFormat &f : VectorFormats)
+        if (suffix == QLatin1String(f.suffix))
+            format = &f;
+    double mm = 0;
+    if (!format || !askDiameter(tr(format->caption).remove(QChar(0x2026)), &mm))
+        return;
+
+    m_vectorDialog->setNameFilters({tr(format->filter), QFileDialog::tr("All files (*)")});
+    m_vectorDialog->setDefaultSuffix(suffix);
+    m_vectorDialog->selectFile(QStringLiteral("%1 - %2 mm - grid.%3")
+                                   .arg(timeStamp(), QLocale::c().toString(mm), suffix));
+    if (m_vectorDialog->exec() != QDialog::Accepted)
+        return;
+    QString error;
+    if (!exportVector(m_vectorDialog->selectedFiles().value(0), mm, &error))
+        showError(error);
+}
+
+bool TFormMain::exportVector(const QString &path, double diameterMm, QString *error)
+{
+    if (dialFileFormat(path) == DialFileFormat::Raster) {
+        if (error)
+            *error = imageWriteError(path, tr("vector images are written as .svg or .pdf."));
+        return false;
+    }
+    DialOutputOptions options;
+    options.diameterMm = diameterMm;
+    return writeDialFile(*grid, path, options, error);
+}
+
+double TFormMain::dialDiameterMm() const
+{
+    bool ok = false;
+    const double mm = Options ? Options->readString(DiameterKey, QString()).toDouble(&ok) : 0;
+    return ok && mm >= MinDiameterMm && mm <= MaxDiameterMm ? mm : DefaultDiameterMm;
+}
+
+bool TFormMain::askDiameter(const QString &title, double *diameterMm)
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("DiameterDialog"));
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setLabelText(tr("Diameter of the dial in millimetres:"));
+    dialog.setDoubleRange(MinDiameterMm, MaxDiameterMm);
+    dialog.setDoubleDecimals(DiameterDecimals);
+    dialog.setDoubleValue(dialDiameterMm());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *diameterMm = dialog.doubleValue();
+    // Remembered for the next time; a settings file that can not be written only loses that.
+    if (Options)
+        Options->saveString(DiameterKey, QLocale::c().toString(*diameterMm));
+    return true;
 }

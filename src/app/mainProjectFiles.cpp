@@ -7,15 +7,10 @@
 #include "saveFile.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 
 namespace {
-// Far more than any project file; keeps a wrong pick (a video, a disk image) out of memory.
-constexpr qint64 MaxProjectFileBytes = 16 * 1024 * 1024;
-
 QFileDialog *projectDialog(QWidget *parent, QFileDialog::AcceptMode mode, const char *name,
                            const QString &caption)
 {
@@ -38,6 +33,10 @@ void TFormMain::createFileActions()
     connect(load, &QAction::triggered, this, &TFormMain::actLoadExecute);
     menuFile->addSeparator();
     createExportActions();
+    menuFile->addSeparator();
+    createVectorExportActions();
+    menuFile->addSeparator();
+    createPrintActions();
 
     SD = projectDialog(this, QFileDialog::AcceptSave, "SD", tr("Save project"));
     OD = projectDialog(this, QFileDialog::AcceptOpen, "OD", tr("Load project"));
@@ -100,27 +99,12 @@ bool TFormMain::saveProject(const QString &path, QString *error)
 
 bool TFormMain::loadProject(const QString &path, QString *error)
 {
-    auto fail = [&](const QString &reason) {
-        if (error)
-            *error = tr("Can not load the project \"%1\": %2").arg(path, reason);
-        return false;
-    };
-    if (QFileInfo(path).isDir())
-        return fail(tr("it is a folder."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    if (file.size() > MaxProjectFileBytes)
-        return fail(tr("the file is too large to be a project."));
     // The whole file is read before any control changes, so a failed read changes nothing.
-    const QByteArray bytes = file.read(MaxProjectFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (bytes.size() > MaxProjectFileBytes)
-        return fail(tr("the file is too large to be a project."));
-
+    QStringList lines;
+    if (!readProjectFile(path, &lines, error))
+        return false;
     // Each changed control updates the dial, as if the user had made the change.
-    for (const QString &line : decodeProjectText(bytes)) {
+    for (const QString &line : lines) {
         const ProjectLine entry = splitProjectLine(line);
         setControlValueByName(entry.name, entry.value);
     }

@@ -28,24 +28,43 @@ QImage renderDialImage(TGridHelper &grid, float size)
     return image;
 }
 
+namespace {
+QByteArray imageFormatOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower().toLatin1();
+}
+} // namespace
+
+QString imageWriteError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Can not write the image \"%1\": %2").arg(path, reason);
+}
+
+QString rasterFormatProblem(const QString &path)
+{
+    const QByteArray format = imageFormatOf(path);
+    if (format.isEmpty())
+        return QStringLiteral("the file name has no extension to choose a format by.");
+    if (format != "png" && !QImageWriter::supportedImageFormats().contains(format))
+        return QStringLiteral("no image format is known for the extension \".%1\".")
+            .arg(QString::fromLatin1(format));
+    return {};
+}
+
 bool writeImageFile(const QImage &image, const QString &path, QString *error)
 {
     auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("Can not write the image \"%1\": %2").arg(path, reason);
+            *error = imageWriteError(path, reason);
         return false;
     };
     if (image.isNull())
         return fail(QStringLiteral("there is no image to write."));
+    if (const QString problem = rasterFormatProblem(path); !problem.isEmpty())
+        return fail(problem);
 
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    const QByteArray format = imageFormatOf(path);
     const bool png = format == "png";
-    if (!png && !QImageWriter::supportedImageFormats().contains(format)) {
-        return fail(format.isEmpty()
-                        ? QStringLiteral("the file name has no extension to choose a format by.")
-                        : QStringLiteral("no image format is known for the extension \".%1\".")
-                              .arg(QString::fromLatin1(format)));
-    }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

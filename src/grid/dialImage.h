@@ -13,3 +13,9 @@ QImage renderDialImage(TGridHelper &grid, float size);
 // The format follows the file name's extension; ".png" uses a fast lossless encoder. On
 // failure returns false and sets *error to a sentence naming the file.
 bool writeImageFile(const QImage &image, const QString &path, QString *error);
+
+// Why no raster image can be written under this name (no extension, or one no image format
+// is known for); empty when one can.
+QString rasterFormatProblem(const QString &path);
+// The sentence every image-writing error is told in.
+QString imageWriteError(const QString &path, const QString &reason);

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <cmath>
@@ -61,6 +62,9 @@ TPainterCanvas::TPainterCanvas(QPainter &painter)
     : m_painter(painter)
     , m_baseTransform(painter.worldTransform())
     , m_baseOpacity(painter.opacity())
+    // SVG, PDF and printers keep labels as text; only pixels gain from cached outlines.
+    , m_outlinesLargeText(painter.paintEngine()
+                          && painter.paintEngine()->type() == QPaintEngine::Raster)
 {
     // Until the renderer sets its own, the pen and font are those of a fresh canvas.
     m_font = painter.font();
@@ -178,7 +182,7 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     const QTransform world = m_painter.worldTransform();
     const qreal devicePixels = font().size * std::sqrt(std::abs(world.determinant()))
         * (m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0);
-    if (devicePixels <= LargeTextPixels) {
+    if (!m_outlinesLargeText || devicePixels <= LargeTextPixels) {
         m_painter.drawText(baseline, text);
         return;
     }

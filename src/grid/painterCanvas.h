@@ -40,6 +40,7 @@ private:
     QPainter &m_painter;
     QTransform m_baseTransform;
     qreal m_baseOpacity;
+    bool m_outlinesLargeText;
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
     bool m_penDirty = true;

@@ -1,10 +1,16 @@
 #include "projectFile.h"
 
+#include "gridDrawHelper.h"
 #include "rounding.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
+
+// Far more than any project file; keeps a wrong pick (a video, a disk image) out of memory.
+constexpr qint64 MaxProjectFileBytes = 16 * 1024 * 1024;
 
 constexpr char16_t Windows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -154,4 +160,44 @@ void applyProjectLines(const QStringList &lines, DialDesign &design)
         if (const DialParameter *p = findDialParameter(entry.name))
             setProjectValue(*p, design, entry.value);
     }
+}
+
+bool readProjectFile(const QString &path, QStringList *lines, QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Can not load the project \"%1\": %2").arg(path, reason);
+        return false;
+    };
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("it is a folder."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QString tooLarge = QStringLiteral("the file is too large to be a project.");
+    if (file.size() > MaxProjectFileBytes)
+        return fail(tooLarge);
+    // Devices that report no size are read up to the limit and one byte more.
+    const QByteArray bytes = file.read(MaxProjectFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (bytes.size() > MaxProjectFileBytes)
+        return fail(tooLarge);
+    *lines = decodeProjectText(bytes);
+    return true;
+}
+
+void applyProjectToModel(const QStringList &lines, DialDesign &design, TGridHelper &grid)
+{
+    for (const QString &line : lines) {
+        const ProjectLine entry = splitProjectLine(line);
+        const DialParameter *p = findDialParameter(entry.name);
+        if (!p)
+            continue;
+        setProjectValue(*p, design, entry.value);
+        // The model takes each font as it comes, as the window's font box does.
+        if (p->kind == DialParameterKind::FontName)
+            applyDesign(design, grid);
+    }
+    applyDesign(design, grid);
 }

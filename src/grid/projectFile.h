@@ -7,6 +7,8 @@
 
 #include <array>
 
+class TGridHelper;
+
 // Project files (".kvorn") keep a design as lines of name=value, one per parameter control.
 // Plain ASCII without a byte-order mark is written while every value is ASCII; a value with
 // any other character makes the whole file UTF-8 with a byte-order mark, so that every reader
@@ -41,3 +43,11 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
 QStringList projectLines(const DialDesign &design);
 // Applies every line naming a parameter (exact letter case) in file order; the rest is skipped.
 void applyProjectLines(const QStringList &lines, DialDesign &design);
+
+// Reads a whole project file and splits it into lines. Folders and files far too large to be
+// a project are refused. On failure sets *error to a sentence naming the file.
+bool readProjectFile(const QString &path, QStringList *lines, QString *error);
+
+// Applies a file to a design and its model the way the window's controls take it, line by
+// line: a font name of blanks keeps the font the model had before it.
+void applyProjectToModel(const QStringList &lines, DialDesign &design, TGridHelper &grid);

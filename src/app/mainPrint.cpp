@@ -1,0 +1,96 @@
+// The window's "Print…" and "Copy image".
+
+#include "main.h"
+
+#include "dialImage.h"
+#include "dialOutput.h"
+#include "gridDrawHelper.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int ClipboardPixels = 1024;
+constexpr int StatusMessageMs = 4000;
+constexpr qreal MmPerInch = 25.4;
+constexpr TAlphaColor Ink = 0xFF000000u;
+} // namespace
+
+void TFormMain::createPrintActions()
+{
+    QAction *print = addAction(menuFile, "actPrint", "Print\u2026",
+                               "Print the dial at its true size");
+    connect(print, &QAction::triggered, this, &TFormMain::actPrintExecute);
+    QAction *copy = addAction(menuFile, "actCopyImage", "Copy image",
+                              "Copy the dial as a 1024x1024 image with transparency");
+    connect(copy, &QAction::triggered, this, &TFormMain::copyImage);
+}
+
+void TFormMain::actPrintExecute()
+{
+    double mm = 0;
+    if (!askDiameter(tr("Print"), &mm))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString error;
+    if (!printDial(printer, mm, &error))
+        showError(error);
+}
+
+bool TFormMain::printDial(QPrinter &printer, double diameterMm, QString *error)
+{
+    const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
+                                                              : printer.outputFileName();
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = tr("Can not print to \"%1\": %2").arg(target, reason);
+        return false;
+    };
+    const QRectF paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    if (diameterMm > std::min(paperMm.width(), paperMm.height()))
+        return fail(tr("a dial of %1 mm does not fit on the paper (%2 x %3 mm).")
+                        .arg(diameterMm)
+                        .arg(paperMm.width(), 0, 'f', 0)
+                        .arg(paperMm.height(), 0, 'f', 0));
+
+    // Coordinates from the paper's corner, so the dial sits in the middle of the sheet.
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return fail(tr("the printer could not be started."));
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const int dpi = printer.resolution();
+    const QPointF middle = QRectF(printer.pageLayout().fullRectPixels(dpi)).center();
+    const qreal diameter = diameterMm / MmPerInch * dpi;
+    TGridHelper inked = *grid;
+    inked.setColorGridMain(Ink);
+    inked.setColorGridDividers(Ink);
+    inked.setColorLabels(Ink);
+    paintDial(inked, painter,
+              QRectF(middle.x() - diameter / 2, middle.y() - diameter / 2, diameter, diameter));
+    if (!painter.end())
+        return fail(tr("the page could not be finished."));
+    return true;
+}
+
+void TFormMain::copyImage()
+{
+    // A copy of the model, so the window's own keeps the size of the drawing area.
+    TGridHelper copy = *grid;
+    QGuiApplication::clipboard()->setImage(renderDialImage(copy, float(ClipboardPixels)));
+    statusBar()->showMessage(tr("The dial is on the clipboard as a %1 x %1 image.")
+                                 .arg(ClipboardPixels),
+                             StatusMessageMs);
+}

@@ -1,0 +1,168 @@
+#include "dialOutput.h"
+
+#include "dialImage.h"
+#include "gridDrawHelper.h"
+#include "painterCanvas.h"
+#include "saveFile.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cmath>
+
+namespace {
+
+// Vector output is laid out at this many units a side and scaled to the device: large
+// enough that font metrics are as exact as at the PNG sizes, so labels sit where they do
+// in a PNG of the same design.
+constexpr qreal LayoutUnits = 1024;
+
+constexpr qreal MmPerInch = 25.4;
+constexpr qreal PointsPerInch = 72;
+// SVG sizes are written in whole device units; at this resolution a unit is 0.01 mm.
+constexpr int SvgResolution = 2540;
+constexpr int PdfResolution = 1200;
+
+QString suffixOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+QString diameterProblem(double diameterMm)
+{
+    if (diameterMm >= MinDiameterMm && diameterMm <= MaxDiameterMm)
+        return {};
+    return QStringLiteral("the diameter must lie between %1 and %2 mm.")
+        .arg(MinDiameterMm)
+        .arg(MaxDiameterMm);
+}
+
+QString describe(double diameterMm)
+{
+    return QStringLiteral("Quorvel dial, %1 mm").arg(diameterMm);
+}
+
+// Opens `path` for an atomic write, lets `paint` draw on a device over it and commits.
+template <typename Paint>
+bool writeVector(const QString &path, double diameterMm, QString *error, Paint paint)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = imageWriteError(path, reason);
+        return false;
+    };
+    if (const QString problem = diameterProblem(diameterMm); !problem.isEmpty())
+        return fail(problem);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (!paint(file)) {
+        file.cancelWriting();
+        return fail(QStringLiteral("the drawing could not be started."));
+    }
+    QString reason;
+    if (!commitSaveFile(file, &reason))
+        return fail(reason);
+    return true;
+}
+
+} // namespace
+
+DialFileFormat dialFileFormat(const QString &path)
+{
+    const QString suffix = suffixOf(path);
+    if (suffix == QLatin1String("svg"))
+        return DialFileFormat::Svg;
+    if (suffix == QLatin1String("pdf"))
+        return DialFileFormat::Pdf;
+    return DialFileFormat::Raster;
+}
+
+bool checkDialOutputPath(const QString &path, QString *error)
+{
+    if (dialFileFormat(path) != DialFileFormat::Raster)
+        return true;
+    const QString problem = rasterFormatProblem(path);
+    if (problem.isEmpty())
+        return true;
+    if (error)
+        *error = imageWriteError(path, problem);
+    return false;
+}
+
+void paintDial(TGridHelper &grid, QPainter &painter, const QRectF &target)
+{
+    grid.setSizeW(float(LayoutUnits));
+    grid.setSizeH(float(LayoutUnits));
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / LayoutUnits, target.height() / LayoutUnits);
+    {
+        TPainterCanvas canvas(painter);
+        grid.draw(canvas);
+    }
+    painter.restore();
+}
+
+bool writeDialSvg(TGridHelper &grid, const QString &path, double diameterMm, QString *error)
+{
+    return writeVector(path, diameterMm, error, [&](QIODevice &device) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&device);
+        svg.setResolution(SvgResolution);
+        const int units = int(std::lround(diameterMm * SvgResolution / MmPerInch));
+        svg.setSize(QSize(units, units));
+        svg.setViewBox(QRectF(0, 0, LayoutUnits, LayoutUnits));
+        svg.setTitle(QFileInfo(path).completeBaseName());
+        svg.setDescription(describe(diameterMm));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return false;
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        paintDial(grid, painter, QRectF(0, 0, LayoutUnits, LayoutUnits));
+        return painter.end();
+    });
+}
+
+bool writeDialPdf(TGridHelper &grid, const QString &path, double diameterMm, QString *error)
+{
+    return writeVector(path, diameterMm, error, [&](QIODevice &device) {
+        QPdfWriter pdf(&device);
+        pdf.setCreator(QStringLiteral("Quorvel"));
+        pdf.setTitle(describe(diameterMm));
+        pdf.setResolution(PdfResolution);
+        // PDF pages measure whole points; rounding up keeps the whole dial on the page.
+        const int points = int(std::ceil(diameterMm / MmPerInch * PointsPerInch - 1e-9));
+        pdf.setPageLayout(QPageLayout(QPageSize(QSize(points, points), QString(),
+                                                QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return false;
+        const qreal pageDots = points * qreal(PdfResolution) / PointsPerInch;
+        const qreal dialDots = diameterMm / MmPerInch * PdfResolution;
+        const qreal margin = (pageDots - dialDots) / 2;
+        paintDial(grid, painter, QRectF(margin, margin, dialDots, dialDots));
+        return painter.end();
+    });
+}
+
+bool writeDialFile(TGridHelper &grid, const QString &path, const DialOutputOptions &options,
+                   QString *error)
+{
+    switch (dialFileFormat(path)) {
+    case DialFileFormat::Svg:
+        return writeDialSvg(grid, path, options.diameterMm, error);
+    case DialFileFormat::Pdf:
+        return writeDialPdf(grid, path, options.diameterMm, error);
+    case DialFileFormat::Raster:
+        break;
+    }
+    if (!checkDialOutputPath(path, error))
+        return false;
+    return writeImageFile(renderDialImage(grid, float(options.pixels)), path, error);
+}

@@ -1,0 +1,213 @@
+#include "renderCommand.h"
+
+#include "dialOutput.h"
+#include "dialPresets.h"
+#include "gridDrawHelper.h"
+#include "projectFile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+constexpr int MinPixels = 1;
+constexpr int MaxPixels = 8192;
+constexpr int DefaultPixels = 1024;
+
+// What the command line asks for, once every argument has been checked.
+struct RenderRequest
+{
+    QString project;
+    const DialPreset *preset = &defaultDialPreset();
+    QString output;
+    DialOutputOptions options;
+};
+
+class RenderCommand
+{
+public:
+    RenderCommand(QTextStream &out, QTextStream &err)
+        : m_out(out)
+        , m_err(err)
+    {
+    }
+
+    int run(const QStringList &arguments);
+
+private:
+    void defineOptions();
+    bool readRequest(RenderRequest *request);
+    int render(const RenderRequest &request);
+    int fail(int code, const QString &message)
+    {
+        m_err << QCoreApplication::applicationName() << ": " << message << Qt::endl;
+        return code;
+    }
+
+    QTextStream &m_out;
+    QTextStream &m_err;
+    QCommandLineParser m_parser;
+    QCommandLineOption m_preset{QStringLiteral("preset"),
+                                QStringLiteral("Start from this preset, named as the Preset "
+                                               "menu shows it (see --list-presets). "
+                                               "Default: \"Default\"."),
+                                QStringLiteral("name")};
+    QCommandLineOption m_size{QStringLiteral("size"),
+                              QStringLiteral("Width and height of raster output in pixels, "
+                                             "%1 to %2. Default: %3.")
+                                  .arg(MinPixels)
+                                  .arg(MaxPixels)
+                                  .arg(DefaultPixels),
+                              QStringLiteral("px")};
+    QCommandLineOption m_diameter{QStringLiteral("diameter-mm"),
+                                  QStringLiteral("Diameter of SVG and PDF output in "
+                                                 "millimetres, %1 to %2. Default: %3.")
+                                      .arg(MinDiameterMm)
+                                      .arg(MaxDiameterMm)
+                                      .arg(DefaultDiameterMm),
+                                  QStringLiteral("mm")};
+    QCommandLineOption m_output{{QStringLiteral("o"), QStringLiteral("output")},
+                                QStringLiteral("The file to write. Its extension chooses the "
+                                               "format: .svg, .pdf, or a raster format such "
+                                               "as .png."),
+                                QStringLiteral("file")};
+    QCommandLineOption m_listPresets{QStringLiteral("list-presets"),
+                                     QStringLiteral("Print the presets' names and exit.")};
+};
+
+void RenderCommand::defineOptions()
+{
+    m_parser.setApplicationDescription(
+        QStringLiteral("Renders a Quorvel dial to an image, SVG or PDF file.\n"
+                       "The project file, if given, is applied over the preset just as the "
+                       "window applies it.\n"
+                       "Exit status: 0 done, 1 a file could not be read or written, "
+                       "2 a wrong command line."));
+    m_parser.addPositionalArgument(QStringLiteral("project"),
+                                   QStringLiteral("The project file (.kvorn) to render."),
+                                   QStringLiteral("[project]"));
+    m_parser.addOptions({m_preset, m_size, m_diameter, m_output, m_listPresets});
+}
+
+bool RenderCommand::readRequest(RenderRequest *request)
+{
+    const QStringList positional = m_parser.positionalArguments();
+    if (positional.size() > 1) {
+        fail(RenderBadUsage, QStringLiteral("give one project file, not %1.").arg(positional.size()));
+        return false;
+    }
+    request->project = positional.value(0);
+
+    if (m_parser.isSet(m_preset)) {
+        const QString name = m_parser.value(m_preset);
+        request->preset = findDialPreset(name);
+        if (!request->preset) {
+            fail(RenderBadUsage, QStringLiteral("there is no preset \"%1\"; --list-presets "
+                                                "shows their names.")
+                                     .arg(name));
+            return false;
+        }
+    }
+
+    if (m_parser.isSet(m_size)) {
+        bool ok = false;
+        const QString text = m_parser.value(m_size);
+        request->options.pixels = text.toInt(&ok);
+        if (!ok || request->options.pixels < MinPixels || request->options.pixels > MaxPixels) {
+            fail(RenderBadUsage, QStringLiteral("the size must be a whole number of pixels "
+                                                "from %1 to %2, not \"%3\".")
+                                     .arg(MinPixels)
+                                     .arg(MaxPixels)
+                                     .arg(text));
+            return false;
+        }
+    } else {
+        request->options.pixels = DefaultPixels;
+    }
+
+    if (m_parser.isSet(m_diameter)) {
+        bool ok = false;
+        const QString text = m_parser.value(m_diameter);
+        const double mm = text.toDouble(&ok);
+        // Written so that NaN fails too.
+        if (!ok || !(mm >= MinDiameterMm && mm <= MaxDiameterMm)) {
+            fail(RenderBadUsage, QStringLiteral("the diameter must be a number of millimetres "
+                                                "from %1 to %2, not \"%3\".")
+                                     .arg(MinDiameterMm)
+                                     .arg(MaxDiameterMm)
+                                     .arg(text));
+            return false;
+        }
+        request->options.diameterMm = mm;
+    }
+
+    request->output = m_parser.value(m_output);
+    if (request->output.isEmpty()) {
+        fail(RenderBadUsage, QStringLiteral("no output file; give one with --output FILE."));
+        return false;
+    }
+    QString error;
+    if (!checkDialOutputPath(request->output, &error)) {
+        fail(RenderBadUsage, error);
+        return false;
+    }
+    return true;
+}
+
+int RenderCommand::render(const RenderRequest &request)
+{
+    // The window's path: a fresh model, the Default design, the chosen preset, then the file.
+    TGridHelper grid(float(request.options.pixels), float(request.options.pixels));
+    applyDesign(defaultDialPreset().design, grid);
+    DialDesign design = request.preset->design;
+    applyDesign(design, grid);
+
+    if (!request.project.isEmpty()) {
+        QStringList lines;
+        QString error;
+        if (!readProjectFile(request.project, &lines, &error))
+            return fail(RenderFailed, error);
+        applyProjectToModel(lines, design, grid);
+    }
+
+    QString error;
+    if (!writeDialFile(grid, request.output, request.options, &error))
+        return fail(RenderFailed, error);
+    return RenderSucceeded;
+}
+
+int RenderCommand::run(const QStringList &arguments)
+{
+    defineOptions();
+    const QCommandLineOption help = m_parser.addHelpOption();
+    const QCommandLineOption version = m_parser.addVersionOption();
+    if (!m_parser.parse(arguments))
+        return fail(RenderBadUsage, m_parser.errorText());
+    if (m_parser.isSet(help)) {
+        m_out << m_parser.helpText();
+        return RenderSucceeded;
+    }
+    if (m_parser.isSet(version)) {
+        m_out << QCoreApplication::applicationName() << ' '
+              << QCoreApplication::applicationVersion() << Qt::endl;
+        return RenderSucceeded;
+    }
+    if (m_parser.isSet(m_listPresets)) {
+        for (const DialPreset &preset : dialPresets())
+            m_out << QString::fromLatin1(preset.caption) << Qt::endl;
+        return RenderSucceeded;
+    }
+    RenderRequest request;
+    if (!readRequest(&request))
+        return RenderBadUsage;
+    return render(request);
+}
+
+} // namespace
+
+int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    RenderCommand command(out, err);
+    return command.run(arguments);
+}
