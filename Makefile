@@ -10,14 +10,19 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev libspng-dev zlib1g-dev \
             fonts-dejavu-core fonts-liberation
+# The tests read printed and exported PDF pages back with poppler's pdftocairo.
+TEST_PACKAGES := poppler-utils
 
 
-.PHONY: all deps fuzz-deps configure build run test test-sanitize fuzz bench clean
+.PHONY: all deps test-deps fuzz-deps configure build run test test-sanitize fuzz bench clean
 
 all: build
 
 deps:
 	@sh tools/install-deps.sh $(PACKAGES)
+
+test-deps:
+	@sh tools/install-deps.sh $(TEST_PACKAGES)
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -30,11 +35,11 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/quorvel
 
-test: build
+test: build test-deps
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
+test-sanitize: deps test-deps
 	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_BENCH=OFF
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

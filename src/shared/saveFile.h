@@ -10,7 +10,9 @@
 // disk), and then replaces the old file with a truncated one; flushing first catches that.
 inline bool commitSaveFile(QSaveFile &file, QString *reason)
 {
-    if (!file.flush()) {
+    // Writers that stream into the file (SVG, PDF) may have failed already; that reason is the
+    // one to report, as a later flush overwrites it.
+    if (file.error() != QFileDevice::NoError || !file.flush()) {
         if (reason)
             *reason = file.errorString(); // cancelWriting() would replace it with its own text
         file.cancelWriting();

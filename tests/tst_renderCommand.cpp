@@ -1,0 +1,219 @@
+#include "dialImage.h"
+#include "dialPresets.h"
+#include "fileHelpers.h"
+#include "gridDrawHelper.h"
+#include "imageCompare.h"
+#include "isolatedSettings.h"
+#include "main.h"
+#include "tinyVolume.h"
+
+#include <QtTest>
+#include <QProcess>
+#include <QSvgRenderer>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs quorvel-render as a user would on a server: no display of any kind.
+Run render(const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        env.remove(QString::fromLatin1(name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUORVEL_RENDER), arguments);
+    Run run;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(QUORVEL_FIXTURES "/projects/") + QString::fromLatin1(name);
+}
+
+QImage presetImage(const char *caption, int pixels)
+{
+    TGridHelper g(200, 200);
+    applyDesign(findDialPreset(QString::fromLatin1(caption))->design, g);
+    return renderDialImage(g, float(pixels));
+}
+
+} // namespace
+
+class TestRenderCommand : public QObject
+{
+    Q_OBJECT
+
+    IsolatedSettings settings;
+    QTemporaryDir dir;
+
+    QString out(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void rendersPresets()
+    {
+        const Run png = render({QStringLiteral("--preset"), QStringLiteral("Grid 360"),
+                                QStringLiteral("--size"), QStringLiteral("300"),
+                                QStringLiteral("--output"), out("grid.png")});
+        QCOMPARE(png.exitCode, 0);
+        QCOMPARE(png.err, QString());
+        QCOMPARE(QImage(out("grid.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 presetImage("Grid 360", 300));
+
+        // Without a preset or project: the design the window opens with, 1024 pixels a side.
+        QCOMPARE(render({QStringLiteral("-o"), out("default.bmp")}).exitCode, 0);
+        QCOMPARE(QImage(out("default.bmp")).size(), QSize(1024, 1024));
+
+        const Run svg = render({QStringLiteral("--preset"), QStringLiteral("Clock - 01"),
+                                QStringLiteral("--diameter-mm"), QStringLiteral("42.5"),
+                                QStringLiteral("--output"), out("clock.svg")});
+        QCOMPARE(svg.exitCode, 0);
+        QVERIFY(readFileBytes(out("clock.svg")).contains("width=\"42.5mm\""));
+        QVERIFY(QSvgRenderer(out("clock.svg")).isValid());
+
+        QCOMPARE(render({QStringLiteral("--output"), out("dial.pdf")}).exitCode, 0);
+        QCOMPARE(pdfPageSize(readFileBytes(out("dial.pdf"))), QSizeF(284, 284));
+    }
+
+    // The same file gives the same picture in the window and on the command line.
+    void matchesTheWindowsExport_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("preset");
+        QTest::newRow("grid 360") << fixture("grid360.kvorn") << QString();
+        QTest::newRow("Windows-1252") << fixture("windows1252.kvorn") << QString();
+        QTest::newRow("UTF-16 BE") << fixture("utf16be-bom.kvorn") << QString();
+        QTest::newRow("ranges, rounding, fonts") << fixture("mixed-rules.kvorn") << QString();
+        QTest::newRow("over a preset") << fixture("mixed-rules.kvorn") << "Speedometer - 03";
+    }
+    void matchesTheWindowsExport()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, preset);
+        TFormMain w;
+        if (!preset.isEmpty())
+            w.applyPreset(*findDialPreset(preset));
+        QString error;
+        QVERIFY2(w.loadProject(project, &error), qPrintable(error));
+        QVERIFY2(w.exportImage(out("window.png"), 1024, &error), qPrintable(error));
+
+        QStringList arguments{project, QStringLiteral("-o"), out("command.png")};
+        if (!preset.isEmpty())
+            arguments << QStringLiteral("--preset") << preset;
+        const Run run = render(arguments);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QImage(out("command.png")), QImage(out("window.png")));
+    }
+
+    void informs()
+    {
+        const Run list = render({QStringLiteral("--list-presets")});
+        QCOMPARE(list.exitCode, 0);
+        QStringList captions;
+        for (const DialPreset &p : dialPresets())
+            captions << QString::fromLatin1(p.caption);
+        QCOMPARE(list.out.split(u'\n', Qt::SkipEmptyParts), captions);
+
+        const Run help = render({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char *option : {"--preset", "--size", "--diameter-mm", "--output", "--list-presets"})
+            QVERIFY2(help.out.contains(QLatin1String(option)), option);
+
+        const Run version = render({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out.trimmed(), QStringLiteral("quorvel-render 1.0"));
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString o = QStringLiteral("-o");
+        const QString png = QStringLiteral("dial.png");
+        QTest::newRow("missing project") << QStringList{QStringLiteral("nowhere.kvorn"), o, png} << 1
+                                         << "Can not load the project \"nowhere.kvorn\": No such file";
+        QTest::newRow("project is a folder") << QStringList{QStringLiteral("."), o, png} << 1
+                                             << "Can not load the project \".\": it is a folder.";
+        QTest::newRow("unwritable output")
+            << QStringList{o, QStringLiteral("no/such/folder/dial.png")} << 1
+            << "Can not write the image \"no/such/folder/dial.png\"";
+        QTest::newRow("unknown preset") << QStringList{QStringLiteral("--preset"), QStringLiteral("grid 360"), o, png}
+                                        << 2 << "there is no preset \"grid 360\"";
+        QTest::newRow("unknown extension") << QStringList{o, QStringLiteral("dial.xyz")} << 2
+                                           << "no image format is known for the extension \".xyz\"";
+        QTest::newRow("no extension") << QStringList{o, QStringLiteral("dial")} << 2
+                                      << "no extension to choose a format by";
+        QTest::newRow("size 0") << QStringList{QStringLiteral("--size"), QStringLiteral("0"), o, png} << 2
+                                << "the size must be a whole number of pixels from 1 to 8192, not \"0\"";
+        QTest::newRow("size 8193") << QStringList{QStringLiteral("--size"), QStringLiteral("8193"), o, png} << 2
+                                   << "not \"8193\"";
+        QTest::newRow("size with unit") << QStringList{QStringLiteral("--size"), QStringLiteral("512px"), o, png}
+                                        << 2 << "not \"512px\"";
+        QTest::newRow("diameter 0") << QStringList{QStringLiteral("--diameter-mm"), QStringLiteral("0"), o,
+                                                   QStringLiteral("dial.svg")}
+                                    << 2 << "the diameter must be a number of millimetres from 1 to 5000";
+        QTest::newRow("no output") << QStringList{} << 2 << "no output file";
+        QTest::newRow("two projects") << QStringList{QStringLiteral("a.kvorn"), QStringLiteral("b.kvorn"), o, png}
+                                      << 2 << "give one project file, not 2";
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--colour"), QStringLiteral("red")} << 2
+                                        << "Unknown option 'colour'";
+    }
+    void refuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QTemporaryDir here;
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(here.path());
+        const Run run = render(arguments);
+        QDir::setCurrent(cwd);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.startsWith(QStringLiteral("quorvel-render: ")) && run.err.contains(message),
+                 qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A write that fails half-way leaves the file that was there.
+    void keepsTheOldOutputOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("png") << "dial.png";
+        QTest::newRow("svg") << "dial.svg";
+        QTest::newRow("pdf") << "dial.pdf";
+    }
+    void keepsTheOldOutputOnAFullDisk()
+    {
+        QFETCH(QString, name);
+        TinyVolume volume(64);
+        if (!volume.isMounted())
+            QSKIP("cannot mount a small file system here");
+        const QString path = volume.path(name);
+        writeFileBytes(path, "old picture");
+        volume.fill();
+        const Run run = render({QStringLiteral("--preset"), QStringLiteral("Grid 360"),
+                                QStringLiteral("-o"), path});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(path) && run.err.contains(QStringLiteral("No space left")), qPrintable(run.err));
+        QCOMPARE(readFileBytes(path), QByteArray("old picture"));
+    }
+};
+
+QTEST_MAIN(TestRenderCommand)
+#include "tst_renderCommand.moc"

@@ -1,0 +1,186 @@
+#include "dialImage.h"
+#include "dialOutput.h"
+#include "dialPresets.h"
+#include "fileHelpers.h"
+#include "gridDrawHelper.h"
+#include "imageCompare.h"
+
+#include <QtTest>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace {
+
+// Everything drawn inside the dial's square alike: each design checked is far further off.
+constexpr double SamePicture = 0.01;
+constexpr int ComparePixels = 512;
+
+TGridHelper presetDial(const QString &caption)
+{
+    TGridHelper g(200, 200);
+    const DialPreset *preset = findDialPreset(caption);
+    if (preset)
+        applyDesign(preset->design, g);
+    return g;
+}
+
+QImage renderSvg(const QString &path, int pixels)
+{
+    QSvgRenderer svg(path);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (!svg.isValid())
+        return {};
+    QPainter painter(&image);
+    svg.render(&painter);
+    return image;
+}
+
+// The outermost element's attributes.
+QXmlStreamAttributes svgRootAttributes(const QString &path)
+{
+    const QByteArray bytes = readFileBytes(path);
+    QXmlStreamReader xml(bytes);
+    while (xml.readNextStartElement())
+        return xml.attributes();
+    return {};
+}
+
+void addPresetRows()
+{
+    QTest::addColumn<QString>("preset");
+    for (const char *caption : {"Default", "Grid 360", "Clock - 01", "Speedometer - 02"})
+        QTest::newRow(caption) << QString::fromLatin1(caption);
+}
+
+} // namespace
+
+class TestVectorExport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void svgLooksLikeThePng_data() { addPresetRows(); }
+    void svgLooksLikeThePng()
+    {
+        QFETCH(QString, preset);
+        TGridHelper g = presetDial(preset);
+        const QString path = dir.filePath(QStringLiteral("dial.svg"));
+        QString error;
+        QVERIFY2(writeDialSvg(g, path, 100, &error), qPrintable(error));
+
+        const QImage png = renderDialImage(g, ComparePixels);
+        const QImage svg = renderSvg(path, ComparePixels);
+        QVERIFY(!svg.isNull());
+        const double difference = coverageDifference(svg, png);
+        QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
+
+        // The measure tells designs apart: the same SVG against a design one mark richer.
+        TGridHelper other = presetDial(preset);
+        other.setCounters(g.gridItems() + 1, g.gridDividers());
+        QVERIFY(coverageDifference(svg, renderDialImage(other, ComparePixels)) > 2 * SamePicture);
+    }
+
+    void svgKeepsLinesAndText()
+    {
+        TGridHelper g = presetDial(QStringLiteral("Grid 360"));
+        const QString path = dir.filePath(QStringLiteral("lines.svg"));
+        QVERIFY(writeDialSvg(g, path, 100, nullptr));
+        const QByteArray svg = readFileBytes(path);
+        const int marks = g.gridItems() + (g.gridItems() - 1) * (g.gridDividers() - 1);
+        QCOMPARE(int(svg.count("<polyline")), marks);
+        QVERIFY(svg.contains(">360</text>"));
+        QVERIFY(!svg.contains("<image"));
+    }
+
+    void svgMeasuresItsDiameter_data()
+    {
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<QString>("width");
+        QTest::newRow("100 mm") << 100.0 << "100mm";
+        QTest::newRow("fraction") << 37.5 << "37.5mm";
+        QTest::newRow("smallest") << MinDiameterMm << "1mm";
+        QTest::newRow("largest") << MaxDiameterMm << "5000mm";
+    }
+    void svgMeasuresItsDiameter()
+    {
+        QFETCH(double, mm);
+        QFETCH(QString, width);
+        TGridHelper g = presetDial(QStringLiteral("Default"));
+        const QString path = dir.filePath(QStringLiteral("size.svg"));
+        QVERIFY(writeDialSvg(g, path, mm, nullptr));
+        const QXmlStreamAttributes root = svgRootAttributes(path);
+        QCOMPARE(root.value(QLatin1String("width")).toString(), width);
+        QCOMPARE(root.value(QLatin1String("height")).toString(), width);
+        // The whole drawing is the dial's square.
+        QCOMPARE(QSvgRenderer(path).viewBoxF(), QRectF(0, 0, 1024, 1024));
+    }
+
+    void pdfIsTheDialAtTrueSize_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<double>("mm");
+        QTest::newRow("Default at 100 mm") << "Default" << 100.0;
+        QTest::newRow("Grid 360 at 37.5 mm") << "Grid 360" << 37.5;
+        QTest::newRow("Clock - 01 at 300 mm") << "Clock - 01" << 300.0;
+    }
+    void pdfIsTheDialAtTrueSize()
+    {
+        QFETCH(QString, preset);
+        QFETCH(double, mm);
+        if (pdfRasteriser().isEmpty())
+            QSKIP("pdftocairo (poppler-utils) is not installed");
+        TGridHelper g = presetDial(preset);
+        const QString path = dir.filePath(QStringLiteral("dial.pdf"));
+        QString error;
+        QVERIFY2(writeDialPdf(g, path, mm, &error), qPrintable(error));
+
+        // The page is the dial's square, rounded up to whole points.
+        const QSizeF page = pdfPageSize(readFileBytes(path));
+        const double points = mm / 25.4 * 72;
+        QVERIFY2(page.width() >= points && page.width() < points + 1, qPrintable(QString::number(page.width())));
+        QCOMPARE(page.height(), page.width());
+
+        // At this resolution a dial of the right size is ComparePixels wide, in the middle.
+        const QImage rendered = rasterisePdf(path, ComparePixels / (mm / 25.4));
+        QVERIFY(!rendered.isNull());
+        const double difference =
+            coverageDifference(middleSquare(rendered, ComparePixels), renderDialImage(g, ComparePixels));
+        QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
+    }
+
+    void refusesWhatCanNotBeWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("svg, no folder") << "missing/dial.svg" << 100.0 << "No such file";
+        QTest::newRow("pdf, no folder") << "missing/dial.pdf" << 100.0 << "No such file";
+        QTest::newRow("zero") << "dial.svg" << 0.0 << "between 1 and 5000 mm";
+        QTest::newRow("too large") << "dial.pdf" << 5001.0 << "between 1 and 5000 mm";
+        QTest::newRow("not a number") << "dial.svg" << std::nan("") << "between 1 and 5000 mm";
+    }
+    void refusesWhatCanNotBeWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, mm);
+        QFETCH(QString, reason);
+        TGridHelper g = presetDial(QStringLiteral("Default"));
+        const QTemporaryDir here;
+        const QString path = here.filePath(name);
+        DialOutputOptions options;
+        options.diameterMm = mm;
+        QString error;
+        QVERIFY(!writeDialFile(g, path, options, &error));
+        QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+};
+
+QTEST_MAIN(TestVectorExport)
+#include "tst_vectorExport.moc"

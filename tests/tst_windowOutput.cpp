@@ -1,0 +1,195 @@
+#include "dialImage.h"
+#include "dialPresets.h"
+#include "fileHelpers.h"
+#include "gridDrawHelper.h"
+#include "imageCompare.h"
+#include "isolatedSettings.h"
+#include "main.h"
+
+#include <QtTest>
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+
+namespace {
+
+constexpr double SamePicture = 0.01;
+constexpr int ComparePixels = 512;
+
+// Runs `act` on the dialog named `name` as soon as it is shown, even when another modal
+// dialog comes first.
+void whenDialogShows(QWidget &window, const char *name, std::function<void(QDialog *)> act)
+{
+    auto *poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, &window, name, act] {
+        auto *dialog = window.findChild<QDialog *>(QString::fromLatin1(name));
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        act(dialog);
+    });
+    poll->start(10);
+}
+
+QImage windowDialImage(const TFormMain &w)
+{
+    TGridHelper copy = w.gridModel();
+    return renderDialImage(copy, ComparePixels);
+}
+
+} // namespace
+
+class TestWindowOutput : public QObject
+{
+    Q_OBJECT
+
+    IsolatedSettings settings;
+    QTemporaryDir dir;
+
+private slots:
+    void fileMenuOffersTheOutputs()
+    {
+        TFormMain w;
+        QStringList captions;
+        for (QAction *a : w.menuBar()->actions().first()->menu()->actions())
+            captions << a->text();
+        const QStringList tail = captions.mid(captions.indexOf(QStringLiteral("Export: PNG-2048")) + 1);
+        QCOMPARE(tail, (QStringList{QString(), QStringLiteral("Export: SVG\u2026"),
+                                    QStringLiteral("Export: PDF\u2026"), QString(),
+                                    QStringLiteral("Print\u2026"), QStringLiteral("Copy image")}));
+    }
+
+    void copyImagePutsTheDialOnTheClipboard()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
+        const float shownSize = w.gridModel().sizeW();
+        QGuiApplication::clipboard()->clear();
+        w.findChild<QAction *>(QStringLiteral("actCopyImage"))->trigger();
+
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), QSize(1024, 1024));
+        QVERIFY(copied.hasAlphaChannel());
+        QCOMPARE(qAlpha(copied.pixel(0, 0)), 0);
+        TGridHelper model = w.gridModel();
+        QCOMPARE(copied.convertToFormat(QImage::Format_ARGB32_Premultiplied), renderDialImage(model, 1024));
+        // The window's own model still fits its drawing area.
+        QCOMPARE(w.gridModel().sizeW(), shownSize);
+    }
+
+    void printsAtTrueSizeInTheMiddleOfThePage_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<double>("mm");
+        QTest::newRow("A4, 100 mm") << int(QPageSize::A4) << false << 100.0;
+        QTest::newRow("Letter across, 180 mm") << int(QPageSize::Letter) << true << 180.0;
+        QTest::newRow("A5, 25 mm") << int(QPageSize::A5) << false << 25.0;
+    }
+    void printsAtTrueSizeInTheMiddleOfThePage()
+    {
+        QFETCH(int, paper);
+        QFETCH(bool, landscape);
+        QFETCH(double, mm);
+        if (pdfRasteriser().isEmpty())
+            QSKIP("pdftocairo (poppler-utils) is not installed");
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Speedometer - 01")));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QString error;
+        QVERIFY2(w.printDial(printer, mm, &error), qPrintable(error));
+
+        QSizeF page = QPageSize(QPageSize::PageSizeId(paper)).size(QPageSize::Point);
+        if (landscape)
+            page.transpose();
+        QCOMPARE(pdfPageSize(readFileBytes(printer.outputFileName())), page);
+        const QImage printed = rasterisePdf(printer.outputFileName(), ComparePixels / (mm / 25.4));
+        QVERIFY(!printed.isNull());
+        const QImage dial = middleSquare(printed, ComparePixels);
+        const double difference = coverageDifference(dial, windowDialImage(w));
+        QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
+        // In black ink: printers have no white.
+        int inked = 0;
+        for (int y = 0; y < dial.height(); ++y)
+            for (int x = 0; x < dial.width(); ++x)
+                if (qAlpha(dial.pixel(x, y)) == 255) {
+                    QCOMPARE(qGray(dial.pixel(x, y)), 0);
+                    ++inked;
+                }
+        QVERIFY(inked > 1000);
+    }
+
+    void refusesToPrintADialLargerThanThePaper()
+    {
+        TFormMain w;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("too-large.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QString error;
+        QVERIFY(!w.printDial(printer, 211, &error));
+        QVERIFY2(error.contains(QStringLiteral("too-large.pdf"))
+                     && error.contains(QStringLiteral("a dial of 211 mm does not fit on the paper (210 x 297 mm)")),
+                 qPrintable(error));
+        QVERIFY(!QFileInfo::exists(printer.outputFileName()));
+    }
+
+    void vectorExportAsksForTheDiameterAndRemembersIt()
+    {
+        TFormMain w;
+        const QString path = dir.filePath(QStringLiteral("chosen.svg"));
+        bool asked = false;
+        whenDialogShows(w, "DiameterDialog", [&](QDialog *d) {
+            auto *input = static_cast<QInputDialog *>(d);
+            QCOMPARE(input->doubleValue(), 100.0);
+            input->setDoubleValue(42.5);
+            asked = true;
+            input->accept();
+        });
+        whenDialogShows(w, "VectorSaveDialog", [&](QDialog *d) {
+            auto *files = static_cast<QFileDialog *>(d);
+            const QString suggested = QFileInfo(files->selectedFiles().value(0)).fileName();
+            QVERIFY2(suggested.endsWith(QStringLiteral(" - 42.5 mm - grid.svg")), qPrintable(suggested));
+            // Typed, as selectFile() leaves a focused name field alone.
+            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        w.findChild<QAction *>(QStringLiteral("actExportSvg"))->trigger();
+        QVERIFY(asked);
+        QVERIFY(readFileBytes(path).contains("width=\"42.5mm\""));
+        QCOMPARE(settings.get(QStringLiteral("dial-diameter-mm")), QStringLiteral("42.5"));
+
+        // The next export starts from it; cancelling there writes nothing.
+        TFormMain again;
+        double offered = 0;
+        whenDialogShows(again, "DiameterDialog", [&](QDialog *d) {
+            offered = static_cast<QInputDialog *>(d)->doubleValue();
+            d->reject();
+        });
+        again.findChild<QAction *>(QStringLiteral("actExportPdf"))->trigger();
+        QCOMPARE(offered, 42.5);
+    }
+
+    void vectorExportWantsAVectorName()
+    {
+        TFormMain w;
+        const QString path = dir.filePath(QStringLiteral("dial.png"));
+        QString error;
+        QVERIFY(!w.exportVector(path, 100, &error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral(".svg or .pdf")), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+};
+
+QTEST_MAIN(TestWindowOutput)
+#include "tst_windowOutput.moc"
