@@ -10,6 +10,7 @@
 #include "unitOptions.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -153,6 +154,8 @@ bool TFormMain::askDiameter(const QString &title, double *diameterMm)
     dialog.setDoubleRange(MinDiameterMm, MaxDiameterMm);
     dialog.setDoubleDecimals(DiameterDecimals);
     dialog.setDoubleValue(dialDiameterMm());
+    if (auto *box = dialog.findChild<QDoubleSpinBox *>())
+        box->setSuffix(tr(" mm"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *diameterMm = dialog.doubleValue();
