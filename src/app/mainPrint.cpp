@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -28,6 +29,7 @@ void TFormMain::createPrintActions()
 {
     QAction *print = addAction(menuFile, "actPrint", "Print\u2026",
                                "Print the dial at its true size");
+    print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, &TFormMain::actPrintExecute);
     QAction *copy = addAction(menuFile, "actCopyImage", "Copy image",
                               "Copy the dial as a 1024x1024 image with transparency");
