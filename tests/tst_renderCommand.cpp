@@ -1,4 +1,5 @@
 #include "dialImage.h"
+#include "dialOutput.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
@@ -83,6 +84,16 @@ private slots:
         QVERIFY(readFileBytes(out("clock.svg")).contains("width=\"42.5mm\""));
         QVERIFY(QSvgRenderer(out("clock.svg")).isValid());
 
+        QCOMPARE(render({QStringLiteral("--preset"), QStringLiteral("Clock - 03"), QStringLiteral("--black"),
+                         QStringLiteral("--size"), QStringLiteral("200"), QStringLiteral("-o"), out("black.png")})
+                     .exitCode,
+                 0);
+        TGridHelper clock(200, 200);
+        applyDesign(findDialPreset(QStringLiteral("Clock - 03"))->design, clock);
+        TGridHelper black = dialInInk(clock, BlackInk);
+        QCOMPARE(QImage(out("black.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 renderDialImage(black, 200));
+
         QCOMPARE(render({QStringLiteral("--output"), out("dial.pdf")}).exitCode, 0);
         QCOMPARE(pdfPageSize(readFileBytes(out("dial.pdf"))), QSizeF(284, 284));
     }
@@ -129,7 +140,7 @@ private slots:
 
         const Run help = render({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
-        for (const char *option : {"--preset", "--size", "--diameter-mm", "--output", "--list-presets"})
+        for (const char *option : {"--preset", "--size", "--diameter-mm", "--black", "--output", "--list-presets"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
 
         const Run version = render({QStringLiteral("--version")});

@@ -154,6 +154,47 @@ private slots:
         QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
     }
 
+    void blackInkKeepsThePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("svg") << "black.svg";
+        QTest::newRow("pdf") << "black.pdf";
+        QTest::newRow("png") << "black.png";
+    }
+    void blackInkKeepsThePicture()
+    {
+        QFETCH(QString, name);
+        const QString path = dir.filePath(name);
+        TGridHelper g = presetDial(QStringLiteral("Clock - 02"));
+        DialOutputOptions options;
+        options.pixels = ComparePixels;
+        options.blackInk = true;
+        QString error;
+        QVERIFY2(writeDialFile(g, path, options, &error), qPrintable(error));
+        QCOMPARE(g.colorLabels(), TAlphaColor(0xFFFFFFFFu)); // the design keeps its own
+
+        QImage image;
+        if (name.endsWith(QLatin1String(".svg"))) {
+            image = renderSvg(path, ComparePixels);
+        } else if (name.endsWith(QLatin1String(".pdf"))) {
+            if (pdfRasteriser().isEmpty())
+                QSKIP("pdftocairo (poppler-utils) is not installed");
+            image = middleSquare(rasterisePdf(path, ComparePixels / (DefaultDiameterMm / 25.4)), ComparePixels);
+        } else {
+            image = QImage(path);
+        }
+        QVERIFY(!image.isNull());
+        QVERIFY(coverageDifference(image, renderDialImage(g, ComparePixels)) < SamePicture);
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) {
+                    QCOMPARE(qGray(image.pixel(x, y)), 0);
+                    ++opaque;
+                }
+        QVERIFY(opaque > 1000);
+    }
+
     void refusesWhatCanNotBeWritten_data()
     {
         QTest::addColumn<QString>("name");

@@ -10,7 +10,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QInputDialog>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,17 +145,20 @@ private slots:
         QVERIFY(!QFileInfo::exists(printer.outputFileName()));
     }
 
-    void vectorExportAsksForTheDiameterAndRemembersIt()
+    void vectorExportAsksForSizeAndInkAndRemembersThem()
     {
         TFormMain w;
         const QString path = dir.filePath(QStringLiteral("chosen.svg"));
         bool asked = false;
         whenDialogShows(w, "DiameterDialog", [&](QDialog *d) {
-            auto *input = static_cast<QInputDialog *>(d);
-            QCOMPARE(input->doubleValue(), 100.0);
-            input->setDoubleValue(42.5);
+            auto *diameter = d->findChild<QDoubleSpinBox *>(QStringLiteral("diameter"));
+            auto *black = d->findChild<QCheckBox *>(QStringLiteral("blackInk"));
+            QCOMPARE(diameter->value(), 100.0);
+            QVERIFY(black->isVisible() && !black->isChecked());
+            diameter->setValue(42.5);
+            black->setChecked(true);
             asked = true;
-            input->accept();
+            d->accept();
         });
         whenDialogShows(w, "VectorSaveDialog", [&](QDialog *d) {
             auto *files = static_cast<QFileDialog *>(d);
@@ -166,18 +170,33 @@ private slots:
         });
         w.findChild<QAction *>(QStringLiteral("actExportSvg"))->trigger();
         QVERIFY(asked);
-        QVERIFY(readFileBytes(path).contains("width=\"42.5mm\""));
+        const QByteArray svg = readFileBytes(path);
+        QVERIFY(svg.contains("width=\"42.5mm\""));
+        QVERIFY(svg.contains("stroke=\"#000000\"") && !svg.contains("stroke=\"#ffffff\""));
         QCOMPARE(settings.get(QStringLiteral("dial-diameter-mm")), QStringLiteral("42.5"));
+        QCOMPARE(settings.get(QStringLiteral("dial-black-ink")), QStringLiteral("1"));
 
-        // The next export starts from it; cancelling there writes nothing.
+        // The next export starts from them; cancelling there writes nothing.
         TFormMain again;
         double offered = 0;
+        bool black = false;
         whenDialogShows(again, "DiameterDialog", [&](QDialog *d) {
-            offered = static_cast<QInputDialog *>(d)->doubleValue();
+            offered = d->findChild<QDoubleSpinBox *>(QStringLiteral("diameter"))->value();
+            black = d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->isChecked();
             d->reject();
         });
         again.findChild<QAction *>(QStringLiteral("actExportPdf"))->trigger();
         QCOMPARE(offered, 42.5);
+        QVERIFY(black);
+
+        // Printing is always in black: it does not ask.
+        bool inkOffered = true;
+        whenDialogShows(again, "DiameterDialog", [&](QDialog *d) {
+            inkOffered = d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->isVisible();
+            d->reject();
+        });
+        again.findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
+        QVERIFY(!inkOffered);
     }
 
     void vectorExportWantsAVectorName()
@@ -185,7 +204,7 @@ private slots:
         TFormMain w;
         const QString path = dir.filePath(QStringLiteral("dial.png"));
         QString error;
-        QVERIFY(!w.exportVector(path, 100, &error));
+        QVERIFY(!w.exportVector(path, 100, false, &error));
         QVERIFY2(error.contains(path) && error.contains(QStringLiteral(".svg or .pdf")), qPrintable(error));
         QVERIFY(!QFileInfo::exists(path));
     }

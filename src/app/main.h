@@ -49,15 +49,18 @@ public:
 
     // Draws the dial at `size` pixels a side and writes it; the format follows the extension.
     bool exportImage(const QString &path, float size, QString *error);
-    // Writes the dial as SVG or PDF, chosen by the extension, at a diameter in millimetres.
-    bool exportVector(const QString &path, double diameterMm, QString *error);
+    // Writes the dial as SVG or PDF, chosen by the extension, at a diameter in millimetres,
+    // in the design's colours or in black.
+    bool exportVector(const QString &path, double diameterMm, bool blackInk, QString *error);
     // Prints the dial at its true size in the middle of the page, in black ink: printers
     // have no white. Fails, printing nothing, when the dial does not fit on the paper.
     bool printDial(QPrinter &printer, double diameterMm, QString *error);
     // Puts the dial on the clipboard as a 1024 x 1024 image with transparency.
     void copyImage();
-    // The diameter the last vector export or print used; the next one starts from it.
+    // The diameter the last vector export or print used, and whether the last vector export
+    // was in black; the next one starts from them.
     double dialDiameterMm() const;
+    bool dialBlackInk() const;
 
     const TGridHelper &gridModel() const { return *grid; }
     TOptionsEngine *options() const { return Options.get(); }
@@ -100,8 +103,9 @@ private:
     void createPrintActions();
     void exportVectorFile(const QString &suffix);
     void actPrintExecute();
-    // Asks for the dial's diameter in a small dialog titled `title`; false when cancelled.
-    bool askDiameter(const QString &title, double *diameterMm);
+    // Asks for the dial's diameter (and, when blackInk is given, its ink) in a small dialog
+    // titled `title`; false when cancelled.
+    bool askDiameter(const QString &title, double *diameterMm, bool *blackInk);
     void updateCaption();
     void PaintBox1Paint(QPainter &painter);
     void TrackBarAngleStartChange();

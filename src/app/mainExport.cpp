@@ -3,6 +3,7 @@
 
 #include "main.h"
 
+#include "diameterDialog.h"
 #include "dialImage.h"
 #include "dialOutput.h"
 #include "gridDrawHelper.h"
@@ -10,9 +11,7 @@
 #include "unitOptions.h"
 
 #include <QAction>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMenu>
 
 namespace {
@@ -42,7 +41,7 @@ constexpr VectorFormat VectorFormats[] = {
      "PDF documents (*.pdf)"}};
 
 const QString DiameterKey = QStringLiteral("dial-diameter-mm");
-constexpr int DiameterDecimals = 1;
+const QString BlackInkKey = QStringLiteral("dial-black-ink");
 } // namespace
 
 void TFormMain::createExportActions()
@@ -111,7 +110,8 @@ void TFormMain::exportVectorFile(const QString &suffix)
         if (suffix == QLatin1String(f.suffix))
             format = &f;
     double mm = 0;
-    if (!format || !askDiameter(tr(format->caption).remove(QChar(0x2026)), &mm))
+    bool black = false;
+    if (!format || !askDiameter(tr(format->caption).remove(QChar(0x2026)), &mm, &black))
         return;
 
     m_vectorDialog->setNameFilters({tr(format->filter), QFileDialog::tr("All files (*)")});
@@ -121,11 +121,12 @@ void TFormMain::exportVectorFile(const QString &suffix)
     if (m_vectorDialog->exec() != QDialog::Accepted)
         return;
     QString error;
-    if (!exportVector(m_vectorDialog->selectedFiles().value(0), mm, &error))
+    if (!exportVector(m_vectorDialog->selectedFiles().value(0), mm, black, &error))
         showError(error);
 }
 
-bool TFormMain::exportVector(const QString &path, double diameterMm, QString *error)
+bool TFormMain::exportVector(const QString &path, double diameterMm, bool blackInk,
+                             QString *error)
 {
     if (dialFileFormat(path) == DialFileFormat::Raster) {
         if (error)
@@ -134,6 +135,7 @@ bool TFormMain::exportVector(const QString &path, double diameterMm, QString *er
     }
     DialOutputOptions options;
     options.diameterMm = diameterMm;
+    options.blackInk = blackInk;
     return writeDialFile(*grid, path, options, error);
 }
 
@@ -144,23 +146,26 @@ double TFormMain::dialDiameterMm() const
     return ok && mm >= MinDiameterMm && mm <= MaxDiameterMm ? mm : DefaultDiameterMm;
 }
 
-bool TFormMain::askDiameter(const QString &title, double *diameterMm)
+bool TFormMain::dialBlackInk() const
 {
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("DiameterDialog"));
-    dialog.setWindowTitle(title);
-    dialog.setInputMode(QInputDialog::DoubleInput);
-    dialog.setLabelText(tr("Diameter of the dial in millimetres:"));
-    dialog.setDoubleRange(MinDiameterMm, MaxDiameterMm);
-    dialog.setDoubleDecimals(DiameterDecimals);
-    dialog.setDoubleValue(dialDiameterMm());
-    if (auto *box = dialog.findChild<QDoubleSpinBox *>())
-        box->setSuffix(tr(" mm"));
+    return Options && Options->readInt(BlackInkKey, 0) != 0;
+}
+
+bool TFormMain::askDiameter(const QString &title, double *diameterMm, bool *blackInk)
+{
+    TDiameterDialog dialog(title, blackInk != nullptr, this);
+    dialog.setDiameterMm(dialDiameterMm());
+    dialog.setBlackInk(dialBlackInk());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    *diameterMm = dialog.doubleValue();
+    *diameterMm = dialog.diameterMm();
     // Remembered for the next time; a settings file that can not be written only loses that.
     if (Options)
         Options->saveString(DiameterKey, QLocale::c().toString(*diameterMm));
+    if (blackInk) {
+        *blackInk = dialog.blackInk();
+        if (Options)
+            Options->saveInt(BlackInkKey, *blackInk ? 1 : 0);
+    }
     return true;
 }

@@ -22,7 +22,6 @@ namespace {
 constexpr int ClipboardPixels = 1024;
 constexpr int StatusMessageMs = 4000;
 constexpr qreal MmPerInch = 25.4;
-constexpr TAlphaColor Ink = 0xFF000000u;
 } // namespace
 
 void TFormMain::createPrintActions()
@@ -39,7 +38,7 @@ void TFormMain::createPrintActions()
 void TFormMain::actPrintExecute()
 {
     double mm = 0;
-    if (!askDiameter(tr("Print"), &mm))
+    if (!askDiameter(tr("Print"), &mm, nullptr))
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
@@ -76,10 +75,7 @@ bool TFormMain::printDial(QPrinter &printer, double diameterMm, QString *error)
     const int dpi = printer.resolution();
     const QPointF middle = QRectF(printer.pageLayout().fullRectPixels(dpi)).center();
     const qreal diameter = diameterMm / MmPerInch * dpi;
-    TGridHelper inked = *grid;
-    inked.setColorGridMain(Ink);
-    inked.setColorGridDividers(Ink);
-    inked.setColorLabels(Ink);
+    TGridHelper inked = dialInInk(*grid, BlackInk);
     paintDial(inked, painter,
               QRectF(middle.x() - diameter / 2, middle.y() - diameter / 2, diameter, diameter));
     if (!painter.end())

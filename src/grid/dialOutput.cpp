@@ -13,6 +13,7 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -151,9 +152,22 @@ bool writeDialPdf(TGridHelper &grid, const QString &path, double diameterMm, QSt
     });
 }
 
-bool writeDialFile(TGridHelper &grid, const QString &path, const DialOutputOptions &options,
+TGridHelper dialInInk(const TGridHelper &grid, TAlphaColor ink)
+{
+    TGridHelper inked = grid;
+    inked.setColorGridMain(ink);
+    inked.setColorGridDividers(ink);
+    inked.setColorLabels(ink);
+    return inked;
+}
+
+bool writeDialFile(TGridHelper &model, const QString &path, const DialOutputOptions &options,
                    QString *error)
 {
+    std::optional<TGridHelper> inked;
+    if (options.blackInk)
+        inked = dialInInk(model, BlackInk);
+    TGridHelper &grid = inked ? *inked : model;
     switch (dialFileFormat(path)) {
     case DialFileFormat::Svg:
         return writeDialSvg(grid, path, options.diameterMm, error);

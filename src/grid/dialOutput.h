@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gridTypes.h"
+
 #include <QString>
 
 class QPainter;
@@ -29,10 +31,17 @@ void paintDial(TGridHelper &grid, QPainter &painter, const QRectF &target);
 bool writeDialSvg(TGridHelper &grid, const QString &path, double diameterMm, QString *error);
 bool writeDialPdf(TGridHelper &grid, const QString &path, double diameterMm, QString *error);
 
+// The dial's marks and labels are white, made for a dark face; paper, plotters and cutters
+// want them in black.
+inline constexpr TAlphaColor BlackInk = 0xFF000000u;
+// A copy of the dial with every mark and label in `ink`.
+TGridHelper dialInInk(const TGridHelper &grid, TAlphaColor ink);
+
 struct DialOutputOptions
 {
     int pixels = 1024;                     // raster formats
     double diameterMm = DefaultDiameterMm; // SVG and PDF
+    bool blackInk = false;                 // black instead of the design's own colours
 };
 
 // Any of the formats above, chosen by the extension.

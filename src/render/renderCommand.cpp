@@ -72,6 +72,10 @@ private:
                                                "format: .svg, .pdf, or a raster format such "
                                                "as .png."),
                                 QStringLiteral("file")};
+    QCommandLineOption m_black{QStringLiteral("black"),
+                               QStringLiteral("Draw the marks and labels in black instead of "
+                                              "the design's white, for paper, plotters and "
+                                              "cutters.")};
     QCommandLineOption m_listPresets{QStringLiteral("list-presets"),
                                      QStringLiteral("Print the presets' names and exit.")};
 };
@@ -87,7 +91,7 @@ void RenderCommand::defineOptions()
     m_parser.addPositionalArgument(QStringLiteral("project"),
                                    QStringLiteral("The project file (.kvorn) to render."),
                                    QStringLiteral("[project]"));
-    m_parser.addOptions({m_preset, m_size, m_diameter, m_output, m_listPresets});
+    m_parser.addOptions({m_preset, m_size, m_diameter, m_black, m_output, m_listPresets});
 }
 
 bool RenderCommand::readRequest(RenderRequest *request)
@@ -141,6 +145,8 @@ bool RenderCommand::readRequest(RenderRequest *request)
         }
         request->options.diameterMm = mm;
     }
+
+    request->options.blackInk = m_parser.isSet(m_black);
 
     request->output = m_parser.value(m_output);
     if (request->output.isEmpty()) {
