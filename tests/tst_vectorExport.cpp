@@ -86,16 +86,24 @@ private slots:
         QVERIFY(coverageDifference(svg, renderDialImage(other, ComparePixels)) > 2 * SamePicture);
     }
 
-    void svgKeepsLinesAndText()
+    void keepsLinesAndText()
     {
         TGridHelper g = presetDial(QStringLiteral("Grid 360"));
-        const QString path = dir.filePath(QStringLiteral("lines.svg"));
-        QVERIFY(writeDialSvg(g, path, 100, nullptr));
-        const QByteArray svg = readFileBytes(path);
+        // Labels far above the size at which pixel output draws them from outlines.
+        g.setLabelSize(20);
+        const QString svgPath = dir.filePath(QStringLiteral("lines.svg"));
+        QVERIFY(writeDialSvg(g, svgPath, 100, nullptr));
+        const QByteArray svg = readFileBytes(svgPath);
         const int marks = g.gridItems() + (g.gridItems() - 1) * (g.gridDividers() - 1);
         QCOMPARE(int(svg.count("<polyline")), marks);
         QVERIFY(svg.contains(">360</text>"));
-        QVERIFY(!svg.contains("<image"));
+        QVERIFY(!svg.contains("<image") && !svg.contains("<path"));
+
+        const QString pdfPath = dir.filePath(QStringLiteral("lines.pdf"));
+        QVERIFY(writeDialPdf(g, pdfPath, 100, nullptr));
+        const QByteArray pdf = readFileBytes(pdfPath);
+        QVERIFY(pdf.contains("/Type /Font"));
+        QVERIFY(!pdf.contains("/Subtype /Image"));
     }
 
     void svgMeasuresItsDiameter_data()
