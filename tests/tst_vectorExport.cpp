@@ -106,6 +106,39 @@ private slots:
         QVERIFY(!pdf.contains("/Subtype /Image"));
     }
 
+    // File and font names reach the SVG as text, never as markup.
+    void svgStaysWellFormed_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::newRow("attribute") << "Foo\" onload=\"alert(1)";
+        QTest::newRow("element") << "x\"/><script>alert(1)</script><g a=\"";
+        QTest::newRow("ampersand") << "Black & White";
+    }
+    void svgStaysWellFormed()
+    {
+        QFETCH(QString, font);
+        TGridHelper g = presetDial(QStringLiteral("Grid 360"));
+        g.setLabelsFontName(font);
+        const QString path = dir.filePath(QStringLiteral("R&D \"dial\" <1>.svg"));
+        QString error;
+        QVERIFY2(writeDialSvg(g, path, 100, &error), qPrintable(error));
+
+        QXmlStreamReader xml(readFileBytes(path));
+        QString title;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement) {
+                QVERIFY2(xml.name() != QLatin1String("script"), "script element");
+                QVERIFY(!xml.attributes().hasAttribute(QLatin1String("onload")));
+                if (xml.name() == QLatin1String("title"))
+                    title = xml.readElementText();
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(title, QStringLiteral("R&D \"dial\" <1>"));
+        QVERIFY(QSvgRenderer(path).isValid());
+        QCOMPARE(g.labelsFontName(), font); // the design keeps its own
+    }
+
     void svgMeasuresItsDiameter_data()
     {
         QTest::addColumn<double>("mm");

@@ -42,6 +42,20 @@ QString diameterProblem(double diameterMm)
         .arg(MaxDiameterMm);
 }
 
+// QSvgGenerator copies the title and font families into the file as they are: markup
+// characters there would break the document or add elements of their own.
+QString withoutMarkup(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'&' || c.category() == QChar::Other_Control)
+            continue;
+        clean += c;
+    }
+    return clean;
+}
+
 QString describe(double diameterMm)
 {
     return QStringLiteral("Quorvel dial, %1 mm").arg(diameterMm);
@@ -118,13 +132,16 @@ bool writeDialSvg(TGridHelper &grid, const QString &path, double diameterMm, QSt
         const int units = int(std::lround(diameterMm * SvgResolution / MmPerInch));
         svg.setSize(QSize(units, units));
         svg.setViewBox(QRectF(0, 0, LayoutUnits, LayoutUnits));
-        svg.setTitle(QFileInfo(path).completeBaseName());
+        svg.setTitle(QFileInfo(path).completeBaseName().toHtmlEscaped());
         svg.setDescription(describe(diameterMm));
         QPainter painter;
         if (!painter.begin(&svg))
             return false;
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        paintDial(grid, painter, QRectF(0, 0, LayoutUnits, LayoutUnits));
+        // Font families hardly ever hold these characters; dropping them keeps the file sound.
+        TGridHelper safe = grid;
+        safe.setLabelsFontName(withoutMarkup(grid.labelsFontName()));
+        paintDial(safe, painter, QRectF(0, 0, LayoutUnits, LayoutUnits));
         return painter.end();
     });
 }
