@@ -49,6 +49,20 @@ QXmlStreamAttributes svgRootAttributes(const QString &path)
     return {};
 }
 
+// Four marks at 3, 6, 9 and 12 o'clock whose outer ends touch the dial's circle: what is
+// drawn is exactly the dial's square.
+TGridHelper crossDial()
+{
+    TGridHelper g(200, 200);
+    g.setAngles(0, 270);
+    g.setCounters(4, 0);
+    g.setUseLabels(false);
+    g.setGridRadius(99);
+    g.setGridLength(1);
+    g.setWidthGridMain(1);
+    return g;
+}
+
 void addPresetRows()
 {
     QTest::addColumn<QString>("preset");
@@ -193,6 +207,16 @@ private slots:
         const double difference =
             coverageDifference(middleSquare(rendered, ComparePixels), renderDialImage(g, ComparePixels));
         QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
+
+        // Measured: at 1000 pixels to the diameter, a pixel is a thousandth of it.
+        TGridHelper cross = crossDial();
+        QVERIFY(writeDialPdf(cross, path, mm, nullptr));
+        const QImage measured = rasterisePdf(path, 1000 / (mm / 25.4));
+        const QRect bounds = coveredBounds(measured);
+        QVERIFY2(std::abs(bounds.width() - 1000) <= 1 && std::abs(bounds.height() - 1000) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(bounds.width()).arg(bounds.height())));
+        QVERIFY(std::abs(bounds.center().x() - measured.width() / 2) <= 1);
+        QVERIFY(std::abs(bounds.center().y() - measured.height() / 2) <= 1);
     }
 
     void blackInkKeepsThePicture_data()

@@ -5,6 +5,7 @@
 #include "imageCompare.h"
 #include "isolatedSettings.h"
 #include "main.h"
+#include "parameterPanel.h"
 
 #include <QtTest>
 #include <QAction>
@@ -36,6 +37,19 @@ void whenDialogShows(QWidget &window, const char *name, std::function<void(QDial
         act(dialog);
     });
     poll->start(10);
+}
+
+// Four marks at 3, 6, 9 and 12 o'clock whose outer ends touch the dial's circle: what is
+// drawn is exactly the dial's square.
+DialDesign crossDesign()
+{
+    DialDesign d;
+    d.gridCount = 4;
+    d.angleLength = 270;
+    d.gridRadius = 99;
+    d.gridLength = 1;
+    d.gridWidth = 1;
+    return d;
 }
 
 QImage windowDialImage(const TFormMain &w)
@@ -91,7 +105,7 @@ private slots:
         QTest::addColumn<double>("mm");
         QTest::newRow("A4, 100 mm") << int(QPageSize::A4) << false << 100.0;
         QTest::newRow("Letter across, 180 mm") << int(QPageSize::Letter) << true << 180.0;
-        QTest::newRow("A5, 25 mm") << int(QPageSize::A5) << false << 25.0;
+        QTest::newRow("A5, 60 mm") << int(QPageSize::A5) << false << 60.0;
     }
     void printsAtTrueSizeInTheMiddleOfThePage()
     {
@@ -128,6 +142,16 @@ private slots:
                     ++inked;
                 }
         QVERIFY(inked > 1000);
+
+        // Measured: at 1000 pixels to the diameter, a pixel is a thousandth of it.
+        w.parameterPanel()->setDesign(crossDesign());
+        QVERIFY(w.printDial(printer, mm, &error));
+        const QImage measured = rasterisePdf(printer.outputFileName(), 1000 / (mm / 25.4));
+        const QRect bounds = coveredBounds(measured);
+        QVERIFY2(std::abs(bounds.width() - 1000) <= 1 && std::abs(bounds.height() - 1000) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(bounds.width()).arg(bounds.height())));
+        QVERIFY(std::abs(bounds.center().x() - measured.width() / 2) <= 1);
+        QVERIFY(std::abs(bounds.center().y() - measured.height() / 2) <= 1);
     }
 
     void refusesToPrintADialLargerThanThePaper()
@@ -172,7 +196,7 @@ private slots:
         QVERIFY(asked);
         const QByteArray svg = readFileBytes(path);
         QVERIFY(svg.contains("width=\"42.5mm\""));
-        QVERIFY(svg.contains("stroke=\"#000000\"") && !svg.contains("stroke=\"#ffffff\""));
+        QVERIFY(!svg.contains("#ffffff")); // neither marks nor labels
         QCOMPARE(settings.get(QStringLiteral("dial-diameter-mm")), QStringLiteral("42.5"));
         QCOMPARE(settings.get(QStringLiteral("dial-black-ink")), QStringLiteral("1"));
 

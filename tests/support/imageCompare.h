@@ -28,6 +28,17 @@ inline double coverageDifference(const QImage &a, const QImage &b)
     return sum / (255.0 * Side * Side);
 }
 
+// The bounds of everything drawn at least half opaque.
+inline QRect coveredBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 128)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 // The square of `side` pixels in the middle of an image.
 inline QImage middleSquare(const QImage &image, int side)
 {
