@@ -154,19 +154,36 @@ private slots:
         QVERIFY(std::abs(bounds.center().y() - measured.height() / 2) <= 1);
     }
 
+    void refusesToPrintADialLargerThanThePaper_data()
+    {
+        QTest::addColumn<double>("unprintableMm");
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wider than the sheet") << 0.0 << 211.0
+            << "a dial of 211 mm does not fit on the paper (210 x 297 mm); at most 210 mm can be printed on it.";
+        QTest::newRow("into the printer's edges") << 5.0 << 201.0
+            << "a dial of 201 mm does not fit on the paper (210 x 297 mm); at most 200 mm can be printed on it.";
+    }
     void refusesToPrintADialLargerThanThePaper()
     {
+        QFETCH(double, unprintableMm);
+        QFETCH(double, mm);
+        QFETCH(QString, message);
         TFormMain w;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("too-large.pdf")));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QMarginsF edges(unprintableMm, unprintableMm, unprintableMm, unprintableMm);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, edges,
+                                          QPageLayout::Millimeter, edges));
         QString error;
-        QVERIFY(!w.printDial(printer, 211, &error));
-        QVERIFY2(error.contains(QStringLiteral("too-large.pdf"))
-                     && error.contains(QStringLiteral("a dial of 211 mm does not fit on the paper (210 x 297 mm)")),
-                 qPrintable(error));
+        QVERIFY(!w.printDial(printer, mm, &error));
+        QVERIFY2(error.contains(QStringLiteral("too-large.pdf")) && error.contains(message), qPrintable(error));
         QVERIFY(!QFileInfo::exists(printer.outputFileName()));
+        // Just inside the limit it prints.
+        QVERIFY2(w.printDial(printer, mm - 1, &error), qPrintable(error));
+        QVERIFY(QFileInfo::exists(printer.outputFileName()));
+        QFile::remove(printer.outputFileName());
     }
 
     void vectorExportAsksForSizeAndInkAndRemembersThem()

@@ -53,7 +53,8 @@ public:
     // in the design's colours or in black.
     bool exportVector(const QString &path, double diameterMm, bool blackInk, QString *error);
     // Prints the dial at its true size in the middle of the page, in black ink: printers
-    // have no white. Fails, printing nothing, when the dial does not fit on the paper.
+    // have no white. Fails, printing nothing, when the dial does not fit on the paper within
+    // the printer's unprintable edges.
     bool printDial(QPrinter &printer, double diameterMm, QString *error);
     // Puts the dial on the clipboard as a 1024 x 1024 image with transparency.
     void copyImage();

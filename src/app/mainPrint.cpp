@@ -17,6 +17,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int ClipboardPixels = 1024;
@@ -59,12 +60,21 @@ bool TFormMain::printDial(QPrinter &printer, double diameterMm, QString *error)
             *error = tr("Can not print to \"%1\": %2").arg(target, reason);
         return false;
     };
-    const QRectF paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
-    if (diameterMm > std::min(paperMm.width(), paperMm.height()))
-        return fail(tr("a dial of %1 mm does not fit on the paper (%2 x %3 mm).")
+    // Centred on the sheet, the dial must stay clear of the edges the printer can not reach.
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QRectF paperMm = layout.fullRect();
+    const QMarginsF unreachable = layout.minimumMargins();
+    const qreal edge = std::max({unreachable.left(), unreachable.right(), unreachable.top(),
+                                 unreachable.bottom(), qreal(0)});
+    const qreal largest = std::min(paperMm.width(), paperMm.height()) - 2 * edge;
+    if (diameterMm > largest)
+        return fail(tr("a dial of %1 mm does not fit on the paper (%2 x %3 mm); at most %4 mm "
+                       "can be printed on it.")
                         .arg(diameterMm)
                         .arg(paperMm.width(), 0, 'f', 0)
-                        .arg(paperMm.height(), 0, 'f', 0));
+                        .arg(paperMm.height(), 0, 'f', 0)
+                        .arg(std::floor(largest * 10) / 10));
 
     // Coordinates from the paper's corner, so the dial sits in the middle of the sheet.
     printer.setFullPage(true);
