@@ -102,7 +102,7 @@ private:
     void exportPNG(float size);
     void createVectorExportActions();
     void createPrintActions();
-    void exportVectorFile(const QString &suffix);
+    void exportVectorFile(int formatIndex); // an index into the vector formats
     void actPrintExecute();
     // Asks for the dial's diameter (and, when blackInk is given, its ink) in a small dialog
     // titled `title`; false when cancelled.

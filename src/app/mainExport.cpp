@@ -14,6 +14,8 @@
 #include <QFileDialog>
 #include <QMenu>
 
+#include <iterator>
+
 namespace {
 struct ExportSize
 {
@@ -92,10 +94,10 @@ bool TFormMain::exportImage(const QString &path, float size, QString *error)
 
 void TFormMain::createVectorExportActions()
 {
-    for (const VectorFormat &format : VectorFormats) {
+    for (int i = 0; i < int(std::size(VectorFormats)); ++i) {
+        const VectorFormat &format = VectorFormats[i];
         QAction *action = addAction(menuFile, format.action, format.caption, format.hint);
-        const QString suffix = QString::fromLatin1(format.suffix);
-        connect(action, &QAction::triggered, this, [this, suffix] { exportVectorFile(suffix); });
+        connect(action, &QAction::triggered, this, [this, i] { exportVectorFile(i); });
     }
     m_vectorDialog = new QFileDialog(this, tr("Export vector image"));
     m_vectorDialog->setObjectName(QStringLiteral("VectorSaveDialog"));
@@ -103,18 +105,16 @@ void TFormMain::createVectorExportActions()
     m_vectorDialog->setOption(QFileDialog::DontConfirmOverwrite);
 }
 
-void TFormMain::exportVectorFile(const QString &suffix)
+void TFormMain::exportVectorFile(int formatIndex)
 {
-    const VectorFormat *format = nullptr;
-    for (const VectorFormat &f : VectorFormats)
-        if (suffix == QLatin1String(f.suffix))
-            format = &f;
+    const VectorFormat &format = VectorFormats[formatIndex];
     double mm = 0;
     bool black = false;
-    if (!format || !askDiameter(tr(format->caption).remove(QChar(0x2026)), &mm, &black))
+    if (!askDiameter(tr(format.caption).remove(QChar(0x2026)), &mm, &black))
         return;
 
-    m_vectorDialog->setNameFilters({tr(format->filter), QFileDialog::tr("All files (*)")});
+    const QString suffix = QString::fromLatin1(format.suffix);
+    m_vectorDialog->setNameFilters({tr(format.filter), QFileDialog::tr("All files (*)")});
     m_vectorDialog->setDefaultSuffix(suffix);
     m_vectorDialog->selectFile(QStringLiteral("%1 - %2 mm - grid.%3")
                                    .arg(timeStamp(), QLocale::c().toString(mm), suffix));

@@ -22,7 +22,6 @@
 namespace {
 constexpr int ClipboardPixels = 1024;
 constexpr int StatusMessageMs = 4000;
-constexpr qreal MmPerInch = 25.4;
 } // namespace
 
 void TFormMain::createPrintActions()
@@ -83,11 +82,9 @@ bool TFormMain::printDial(QPrinter &printer, double diameterMm, QString *error)
         return fail(tr("the printer could not be started."));
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const int dpi = printer.resolution();
-    const QPointF middle = QRectF(printer.pageLayout().fullRectPixels(dpi)).center();
-    const qreal diameter = diameterMm / MmPerInch * dpi;
     TGridHelper inked = dialInInk(*grid, BlackInk);
     paintDial(inked, painter,
-              QRectF(middle.x() - diameter / 2, middle.y() - diameter / 2, diameter, diameter));
+              centredDialRect(printer.pageLayout().fullRectPixels(dpi), diameterMm, dpi));
     if (!painter.end())
         return fail(tr("the page could not be finished."));
     return true;

@@ -123,6 +123,13 @@ void paintDial(TGridHelper &grid, QPainter &painter, const QRectF &target)
     painter.restore();
 }
 
+QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi)
+{
+    const qreal side = diameterMm / MmPerInch * dpi;
+    const QPointF middle = page.center();
+    return QRectF(middle.x() - side / 2, middle.y() - side / 2, side, side);
+}
+
 bool writeDialSvg(TGridHelper &grid, const QString &path, double diameterMm, QString *error)
 {
     return writeVector(path, diameterMm, error, [&](QIODevice &device) {
@@ -162,9 +169,8 @@ bool writeDialPdf(TGridHelper &grid, const QString &path, double diameterMm, QSt
         if (!painter.begin(&pdf))
             return false;
         const qreal pageDots = points * qreal(PdfResolution) / PointsPerInch;
-        const qreal dialDots = diameterMm / MmPerInch * PdfResolution;
-        const qreal margin = (pageDots - dialDots) / 2;
-        paintDial(grid, painter, QRectF(margin, margin, dialDots, dialDots));
+        paintDial(grid, painter,
+                  centredDialRect(QRectF(0, 0, pageDots, pageDots), diameterMm, PdfResolution));
         return painter.end();
     });
 }

@@ -2,10 +2,10 @@
 
 #include "gridTypes.h"
 
+#include <QRectF>
 #include <QString>
 
 class QPainter;
-class QRectF;
 class TGridHelper;
 
 // Files a dial can be written to, told apart by the file name's extension.
@@ -25,6 +25,10 @@ inline constexpr double DefaultDiameterMm = 100;
 // Draws the dial into the square `target`, in the painter's coordinates, by the same
 // renderer as the screen. Vector devices keep lines as lines and labels as text.
 void paintDial(TGridHelper &grid, QPainter &painter, const QRectF &target);
+
+// The square a dial of `diameterMm` takes in the middle of `page`, both in device pixels at
+// `dpi` dots per inch.
+QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi);
 
 // Vector output at a physical diameter; the SVG measures exactly that, the PDF page is the
 // dial's square rounded up to whole points with the dial in its middle. Written atomically.

@@ -153,13 +153,23 @@ QStringList projectLines(const DialDesign &design)
     return lines;
 }
 
+namespace {
+// Applies one line naming a parameter (exact letter case); returns that parameter, or null
+// for a line that names none.
+const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
+{
+    const ProjectLine entry = splitProjectLine(line);
+    const DialParameter *p = findDialParameter(entry.name);
+    if (p)
+        setProjectValue(*p, design, entry.value);
+    return p;
+}
+} // namespace
+
 void applyProjectLines(const QStringList &lines, DialDesign &design)
 {
-    for (const QString &line : lines) {
-        const ProjectLine entry = splitProjectLine(line);
-        if (const DialParameter *p = findDialParameter(entry.name))
-            setProjectValue(*p, design, entry.value);
-    }
+    for (const QString &line : lines)
+        applyProjectLine(line, design);
 }
 
 bool readProjectFile(const QString &path, QStringList *lines, QString *error)
@@ -190,13 +200,9 @@ bool readProjectFile(const QString &path, QStringList *lines, QString *error)
 void applyProjectToModel(const QStringList &lines, DialDesign &design, TGridHelper &grid)
 {
     for (const QString &line : lines) {
-        const ProjectLine entry = splitProjectLine(line);
-        const DialParameter *p = findDialParameter(entry.name);
-        if (!p)
-            continue;
-        setProjectValue(*p, design, entry.value);
         // The model takes each font as it comes, as the window's font box does.
-        if (p->kind == DialParameterKind::FontName)
+        const DialParameter *p = applyProjectLine(line, design);
+        if (p && p->kind == DialParameterKind::FontName)
             applyDesign(design, grid);
     }
     applyDesign(design, grid);
