@@ -1,3 +1,4 @@
+#include "crossDial.h"
 #include "dialImage.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
@@ -8,18 +9,6 @@
 #include <QImageReader>
 
 namespace {
-
-// Four marks at 3, 6, 9 and 12 o'clock whose outer ends touch the largest circle.
-TGridHelper crossDial()
-{
-    TGridHelper g(200, 200);
-    g.setAngles(0, 270);
-    g.setCounters(4, 0);
-    g.setGridRadius(99);
-    g.setGridLength(1);
-    g.setWidthGridMain(1);
-    return g;
-}
 
 // The width of the mark at 3 o'clock in pixels: its coverage summed across it, half a percent
 // inside the edge.

@@ -1,3 +1,4 @@
+#include "crossDial.h"
 #include "dialImage.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
@@ -47,20 +48,6 @@ QXmlStreamAttributes svgRootAttributes(const QString &path)
     while (xml.readNextStartElement())
         return xml.attributes();
     return {};
-}
-
-// Four marks at 3, 6, 9 and 12 o'clock whose outer ends touch the dial's circle: what is
-// drawn is exactly the dial's square.
-TGridHelper crossDial()
-{
-    TGridHelper g(200, 200);
-    g.setAngles(0, 270);
-    g.setCounters(4, 0);
-    g.setUseLabels(false);
-    g.setGridRadius(99);
-    g.setGridLength(1);
-    g.setWidthGridMain(1);
-    return g;
 }
 
 void addPresetRows()
@@ -208,15 +195,10 @@ private slots:
             coverageDifference(middleSquare(rendered, ComparePixels), renderDialImage(g, ComparePixels));
         QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
 
-        // Measured: at 1000 pixels to the diameter, a pixel is a thousandth of it.
+        // Measured to a thousandth of the diameter.
         TGridHelper cross = crossDial();
         QVERIFY(writeDialPdf(cross, path, mm, nullptr));
-        const QImage measured = rasterisePdf(path, 1000 / (mm / 25.4));
-        const QRect bounds = coveredBounds(measured);
-        QVERIFY2(std::abs(bounds.width() - 1000) <= 1 && std::abs(bounds.height() - 1000) <= 1,
-                 qPrintable(QStringLiteral("%1 x %2").arg(bounds.width()).arg(bounds.height())));
-        QVERIFY(std::abs(bounds.center().x() - measured.width() / 2) <= 1);
-        QVERIFY(std::abs(bounds.center().y() - measured.height() / 2) <= 1);
+        verifyCrossAtTrueSize(path, mm);
     }
 
     void blackInkKeepsThePicture_data()
@@ -250,14 +232,7 @@ private slots:
         }
         QVERIFY(!image.isNull());
         QVERIFY(coverageDifference(image, renderDialImage(g, ComparePixels)) < SamePicture);
-        int opaque = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) == 255) {
-                    QCOMPARE(qGray(image.pixel(x, y)), 0);
-                    ++opaque;
-                }
-        QVERIFY(opaque > 1000);
+        verifyBlackInk(image);
     }
 
     void refusesWhatCanNotBeWritten_data()

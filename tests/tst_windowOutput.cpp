@@ -1,3 +1,4 @@
+#include "crossDial.h"
 #include "dialImage.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
@@ -37,19 +38,6 @@ void whenDialogShows(QWidget &window, const char *name, std::function<void(QDial
         act(dialog);
     });
     poll->start(10);
-}
-
-// Four marks at 3, 6, 9 and 12 o'clock whose outer ends touch the dial's circle: what is
-// drawn is exactly the dial's square.
-DialDesign crossDesign()
-{
-    DialDesign d;
-    d.gridCount = 4;
-    d.angleLength = 270;
-    d.gridRadius = 99;
-    d.gridLength = 1;
-    d.gridWidth = 1;
-    return d;
 }
 
 QImage windowDialImage(const TFormMain &w)
@@ -133,25 +121,14 @@ private slots:
         const QImage dial = middleSquare(printed, ComparePixels);
         const double difference = coverageDifference(dial, windowDialImage(w));
         QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
-        // In black ink: printers have no white.
-        int inked = 0;
-        for (int y = 0; y < dial.height(); ++y)
-            for (int x = 0; x < dial.width(); ++x)
-                if (qAlpha(dial.pixel(x, y)) == 255) {
-                    QCOMPARE(qGray(dial.pixel(x, y)), 0);
-                    ++inked;
-                }
-        QVERIFY(inked > 1000);
+        verifyBlackInk(dial); // printers have no white
+        if (QTest::currentTestFailed())
+            return;
 
-        // Measured: at 1000 pixels to the diameter, a pixel is a thousandth of it.
+        // Measured to a thousandth of the diameter.
         w.parameterPanel()->setDesign(crossDesign());
         QVERIFY(w.printDial(printer, mm, &error));
-        const QImage measured = rasterisePdf(printer.outputFileName(), 1000 / (mm / 25.4));
-        const QRect bounds = coveredBounds(measured);
-        QVERIFY2(std::abs(bounds.width() - 1000) <= 1 && std::abs(bounds.height() - 1000) <= 1,
-                 qPrintable(QStringLiteral("%1 x %2").arg(bounds.width()).arg(bounds.height())));
-        QVERIFY(std::abs(bounds.center().x() - measured.width() / 2) <= 1);
-        QVERIFY(std::abs(bounds.center().y() - measured.height() / 2) <= 1);
+        verifyCrossAtTrueSize(printer.outputFileName(), mm);
     }
 
     void refusesToPrintADialLargerThanThePaper_data()

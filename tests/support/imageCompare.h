@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QtTest>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -78,4 +79,30 @@ inline QSizeF pdfPageSize(const QByteArray &pdf)
     if (box.size() != 4)
         return {};
     return {box[2].toDouble() - box[0].toDouble(), box[3].toDouble() - box[1].toDouble()};
+}
+
+// Fails the calling test unless the first page of `pdf` shows the cross dial (crossDial.h)
+// `mm` across in the middle of the page. At 1000 pixels to the diameter a pixel is a
+// thousandth of it.
+inline void verifyCrossAtTrueSize(const QString &pdf, double mm)
+{
+    const QImage measured = rasterisePdf(pdf, 1000 / (mm / 25.4));
+    const QRect bounds = coveredBounds(measured);
+    QVERIFY2(std::abs(bounds.width() - 1000) <= 1 && std::abs(bounds.height() - 1000) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(bounds.width()).arg(bounds.height())));
+    QVERIFY(std::abs(bounds.center().x() - measured.width() / 2) <= 1);
+    QVERIFY(std::abs(bounds.center().y() - measured.height() / 2) <= 1);
+}
+
+// Fails the calling test unless every opaque pixel is black, and there are plenty of them.
+inline void verifyBlackInk(const QImage &image)
+{
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255) {
+                QCOMPARE(qGray(image.pixel(x, y)), 0);
+                ++inked;
+            }
+    QVERIFY(inked > 1000);
 }
