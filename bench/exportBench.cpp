@@ -67,7 +67,8 @@ void BM_floorDeflateRle(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dial.raw"));
     const QImage rgba = renderedImage(int(state.range(0))).convertToFormat(QImage::Format_RGBA8888);
-    const std::vector<unsigned char> pixels(rgba.constBits(), rgba.constBits() + rgba.sizeInBytes());
+    const std::vector<unsigned char> pixels(rgba.constBits(),
+                                            rgba.constBits() + rgba.sizeInBytes());
     // Touched once here, so that no iteration pays for mapping fresh pages.
     QByteArray out(int(compressBound(uLong(pixels.size()))), '\0');
     for (auto _ : state) {

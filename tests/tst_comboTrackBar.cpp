@@ -1,8 +1,8 @@
 #include "comboTrackBar.h"
 
-#include <QtTest>
 #include <QLineEdit>
 #include <QSlider>
+#include <QtTest>
 
 class TestComboTrackBar : public QObject
 {

@@ -103,13 +103,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("model");
-        QTest::newRow("plain") << "Impact" << "Impact";
-        QTest::newRow("blanks trimmed") << " Verdana  " << "Verdana";
-        QTest::newRow("control characters trimmed") << "\tTahoma\r\n" << "Tahoma";
-        QTest::newRow("inner blanks kept") << "Trebuchet MS" << "Trebuchet MS";
-        QTest::newRow("blanks only keep the font") << "   " << "Arial";
-        QTest::newRow("empty keeps the font") << "" << "Arial";
-        QTest::newRow("not installed still handed on") << "No Such Font" << "No Such Font";
+        QTest::newRow("plain") << "Impact"
+                               << "Impact";
+        QTest::newRow("blanks trimmed") << " Verdana  "
+                                        << "Verdana";
+        QTest::newRow("control characters trimmed") << "\tTahoma\r\n"
+                                                    << "Tahoma";
+        QTest::newRow("inner blanks kept") << "Trebuchet MS"
+                                           << "Trebuchet MS";
+        QTest::newRow("blanks only keep the font") << "   "
+                                                   << "Arial";
+        QTest::newRow("empty keeps the font") << ""
+                                              << "Arial";
+        QTest::newRow("not installed still handed on") << "No Such Font"
+                                                       << "No Such Font";
     }
 
     void fontNames()

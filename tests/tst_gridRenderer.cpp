@@ -76,7 +76,8 @@ private slots:
         QCOMPARE(anglesOf(main, center), (QList<double>{135, 180, 225, 270, 315, 0, 45}));
         QCOMPARE(dividers.size(), 30);
         // The first divider lies 7.5 degrees past its main mark; none follow the last mark.
-        QCOMPARE(anglesOf(dividers, center).mid(0, 5), (QList<double>{142.5, 150, 157.5, 165, 172.5}));
+        QCOMPARE(anglesOf(dividers, center).mid(0, 5),
+                 (QList<double>{142.5, 150, 157.5, 165, 172.5}));
         QCOMPARE(anglesOf(dividers, center).last(), 397.5 - 360);
         QCOMPARE(c.labels(), (QStringList{"0", "20", "40", "60", "80", "100", "120"}));
         QCOMPARE(g.endRadiusGridMain, 99.0f);
@@ -127,7 +128,8 @@ private slots:
         QTest::addColumn<float>("maximum");
         QTest::addColumn<int>("items");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("halves go to even") << 0.0f << 10.0f << 5 << QStringList{"0", "2", "5", "8", "10"};
+        QTest::newRow("halves go to even")
+            << 0.0f << 10.0f << 5 << QStringList{"0", "2", "5", "8", "10"};
         QTest::newRow("descending") << 10.0f << 0.0f << 5 << QStringList{"10", "8", "5", "2", "0"};
         QTest::newRow("negative half") << -5.0f << 0.0f << 3 << QStringList{"-5", "-2", "0"};
         QTest::newRow("no negative zero") << -0.4f << 0.4f << 2 << QStringList{"0", "0"};
@@ -325,8 +327,8 @@ private slots:
         g.draw(c);
         using Op = RecordingCanvas::Op;
         const QList<Op> mark{Op::StrokeColor, Op::StrokeThickness, Op::DrawLine};
-        const QList<Op> label{Op::FontSize, Op::FontFamily, Op::FillColor, Op::TextWidth,
-                              Op::TextHeight, Op::FillText};
+        const QList<Op> label{Op::FontSize,  Op::FontFamily, Op::FillColor,
+                              Op::TextWidth, Op::TextHeight, Op::FillText};
         QList<Op> expected{Op::BeginScene, Op::StrokeKind};
         expected << mark << mark << label << mark << label << Op::EndScene;
         QCOMPARE(c.ops, expected);

@@ -5,8 +5,8 @@
 #include "gridDrawHelper.h"
 #include "tinyVolume.h"
 
-#include <QtTest>
 #include <QImageReader>
+#include <QtTest>
 
 namespace {
 
@@ -93,8 +93,10 @@ private slots:
         const QString qts = dir.filePath(QStringLiteral("qt.png"));
         QVERIFY(writeImageFile(image, ours, nullptr));
         QVERIFY(image.save(qts));
-        QVERIFY2(QFileInfo(ours).size() <= QFileInfo(qts).size(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(QFileInfo(ours).size()).arg(QFileInfo(qts).size())));
+        QVERIFY2(
+            QFileInfo(ours).size() <= QFileInfo(qts).size(),
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(QFileInfo(ours).size()).arg(QFileInfo(qts).size())));
     }
 
     void formatFollowsTheExtension_data()
@@ -120,11 +122,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("unknown extension") << "dial.xyz" << ".xyz";
-        QTest::newRow("no extension") << "dial" << "extension";
-        QTest::newRow("missing folder") << "missing/dial.png" << "";
-        QTest::newRow("below a regular file") << "afile/dial.png" << "";
-        QTest::newRow("a folder in the way") << "afolder" << "";
+        QTest::newRow("unknown extension") << "dial.xyz"
+                                           << ".xyz";
+        QTest::newRow("no extension") << "dial"
+                                      << "extension";
+        QTest::newRow("missing folder") << "missing/dial.png"
+                                        << "";
+        QTest::newRow("below a regular file") << "afile/dial.png"
+                                              << "";
+        QTest::newRow("a folder in the way") << "afolder"
+                                             << "";
     }
 
     void failuresNameTheFileAndKeepWhatWasThere()
@@ -160,7 +167,8 @@ private slots:
         g.setCounters(50, 50);
         QString error;
         QVERIFY(!writeImageFile(renderDialImage(g, 2048), path, &error));
-        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("No space left")), qPrintable(error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("No space left")),
+                 qPrintable(error));
         QCOMPARE(readFileBytes(path), QByteArray("old image"));
     }
 };

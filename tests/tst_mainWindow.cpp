@@ -8,18 +8,17 @@
 #include "parameterPanel.h"
 #include "platforms.h"
 
-#include <QtTest>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QtTest>
 
 namespace {
 
-template<typename T>
-T *control(const TFormMain &w, const char *name)
+template <typename T> T *control(const TFormMain &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     if (!c)
@@ -93,21 +92,36 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("maximum"); // -1: a check box
-        QTest::newRow("1") << "edGridCount" << "Grid count" << 50;
-        QTest::newRow("2") << "edDividersCount" << "Dividers count" << 50;
-        QTest::newRow("3") << "edAngleLength" << "Angle length" << 360;
-        QTest::newRow("4") << "edAngleStart" << "Angle start" << 360;
-        QTest::newRow("5") << "cbLabels" << "Labels" << -1;
-        QTest::newRow("7") << "cbLabelMaxNumber" << "Label Max" << 400;
-        QTest::newRow("8") << "edLabelRadius" << "Labels radius" << 100;
-        QTest::newRow("9") << "edLabelsSize" << "Labels size" << 60;
-        QTest::newRow("10") << "cbAutorotateLabels" << "Auto rotate labels" << -1;
-        QTest::newRow("11") << "edGridRadius" << "Grid radius" << 100;
-        QTest::newRow("12") << "edGridLength" << "Grid length" << 100;
-        QTest::newRow("13") << "edGridWidth" << "Grid width" << 10;
-        QTest::newRow("14") << "edDividerWidth" << "Divider width" << 10;
-        QTest::newRow("15") << "cbHideFirst" << "Hide First item" << -1;
-        QTest::newRow("16") << "cbHideLast" << "Hide Last item" << -1;
+        QTest::newRow("1") << "edGridCount"
+                           << "Grid count" << 50;
+        QTest::newRow("2") << "edDividersCount"
+                           << "Dividers count" << 50;
+        QTest::newRow("3") << "edAngleLength"
+                           << "Angle length" << 360;
+        QTest::newRow("4") << "edAngleStart"
+                           << "Angle start" << 360;
+        QTest::newRow("5") << "cbLabels"
+                           << "Labels" << -1;
+        QTest::newRow("7") << "cbLabelMaxNumber"
+                           << "Label Max" << 400;
+        QTest::newRow("8") << "edLabelRadius"
+                           << "Labels radius" << 100;
+        QTest::newRow("9") << "edLabelsSize"
+                           << "Labels size" << 60;
+        QTest::newRow("10") << "cbAutorotateLabels"
+                            << "Auto rotate labels" << -1;
+        QTest::newRow("11") << "edGridRadius"
+                            << "Grid radius" << 100;
+        QTest::newRow("12") << "edGridLength"
+                            << "Grid length" << 100;
+        QTest::newRow("13") << "edGridWidth"
+                            << "Grid width" << 10;
+        QTest::newRow("14") << "edDividerWidth"
+                            << "Divider width" << 10;
+        QTest::newRow("15") << "cbHideFirst"
+                            << "Hide First item" << -1;
+        QTest::newRow("16") << "cbHideLast"
+                            << "Hide Last item" << -1;
     }
 
     void controls()
@@ -209,9 +223,10 @@ private slots:
         QStringList captions;
         for (QAction *a : menu->actions())
             captions << a->text();
-        QCOMPARE(captions, (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
-                                        "Speedometer - 02", "Speedometer - 03", "Speedometer - 04",
-                                        "Grid 360"}));
+        QCOMPARE(
+            captions,
+            (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
+                         "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360"}));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actPresetDefault")));
     }
 

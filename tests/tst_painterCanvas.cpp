@@ -1,9 +1,9 @@
 #include "gridDrawHelper.h"
 #include "painterCanvas.h"
 
-#include <QtTest>
 #include <QImage>
 #include <QPainter>
+#include <QtTest>
 
 #include <cmath>
 
@@ -72,7 +72,7 @@ private slots:
             QCOMPARE(at(198, 0), 0);     // flat caps: nothing past the outer radius
         }
         QCOMPARE(alphaAt(image, 200 + 188 * M_SQRT1_2, 200 + 188 * M_SQRT1_2), 0);
-        QCOMPARE(alphaAt(image, 200, 200), 0);   // the background is never filled
+        QCOMPARE(alphaAt(image, 200, 200), 0);      // the background is never filled
         QCOMPARE(qRed(image.pixel(388, 200)), 255); // marks are white
     }
 
@@ -102,7 +102,8 @@ private slots:
         QImage upright = transparentImage(400);
         drawDial(g, upright);
         const QRect u = paintedBounds(upright);
-        QVERIFY2(u.width() > 2 * u.height(), qPrintable(QStringLiteral("%1x%2").arg(u.width()).arg(u.height())));
+        QVERIFY2(u.width() > 2 * u.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(u.width()).arg(u.height())));
 
         g.setAutoRotateLabels(true);
         QImage turned = transparentImage(400);

@@ -9,11 +9,11 @@
 #include "parameterPanel.h"
 #include "tinyVolume.h"
 
-#include <QtTest>
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QtTest>
 
 namespace {
 
@@ -41,7 +41,8 @@ DialDesign unusualDesign()
 }
 
 // Runs `inDialog` on the file dialog named `name` once it is shown modally by `trigger`.
-void whileDialogOpen(TFormMain &w, const char *name, const std::function<void(QFileDialog *)> &inDialog,
+void whileDialogOpen(TFormMain &w, const char *name,
+                     const std::function<void(QFileDialog *)> &inDialog,
                      const std::function<void()> &trigger)
 {
     bool seen = false;
@@ -86,12 +87,13 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("default.kvorn"));
         TFormMain w; // opens with the Default design, whose font box is empty: no line for it
         QVERIFY(w.saveProject(path, nullptr));
-        QCOMPARE(readFileBytes(path), QByteArray("edAngleLength=360\r\nedAngleStart=270\r\nedDividersCount=5\r\n"
-                                           "edGridCount=13\r\nedLabelRadius=79\r\ncbLabels=true\r\n"
-                                           "edGridRadius=94\r\nedGridLength=4\r\nedGridWidth=3\r\n"
-                                           "edDividerWidth=1\r\nedLabelsSize=11\r\n"
-                                           "cbAutorotateLabels=true\r\ncbLabelMaxNumber=60\r\n"
-                                           "cbHideLast=false\r\ncbHideFirst=true\r\n"));
+        QCOMPARE(readFileBytes(path),
+                 QByteArray("edAngleLength=360\r\nedAngleStart=270\r\nedDividersCount=5\r\n"
+                            "edGridCount=13\r\nedLabelRadius=79\r\ncbLabels=true\r\n"
+                            "edGridRadius=94\r\nedGridLength=4\r\nedGridWidth=3\r\n"
+                            "edDividerWidth=1\r\nedLabelsSize=11\r\n"
+                            "cbAutorotateLabels=true\r\ncbLabelMaxNumber=60\r\n"
+                            "cbHideLast=false\r\ncbHideFirst=true\r\n"));
     }
 
     void loadingChangesOnlyNamedControls()
@@ -112,7 +114,8 @@ private slots:
     void loadsEveryEncoding()
     {
         TFormMain w;
-        QVERIFY(w.loadProject(QStringLiteral(QUORVEL_FIXTURES "/projects/utf16le-bom.kvorn"), nullptr));
+        QVERIFY(
+            w.loadProject(QStringLiteral(QUORVEL_FIXTURES "/projects/utf16le-bom.kvorn"), nullptr));
         QCOMPARE(w.findChild<TComboEdit *>(QStringLiteral("edFontName"))->text(),
                  QStringLiteral("Z\u00fcrich \u20ac"));
         QCOMPARE(w.gridModel().gridItems(), 7);
@@ -189,7 +192,8 @@ private slots:
         TFormMain w;
         QString error;
         QVERIFY(!w.saveProject(path, &error));
-        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("No space left")), qPrintable(error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("No space left")),
+                 qPrintable(error));
         QCOMPARE(readFileBytes(path), QByteArray("edGridCount=3\r\n"));
     }
 
@@ -199,31 +203,45 @@ private slots:
         const QString chosen = dir.filePath(QStringLiteral("mine.kvorn"));
         TFormMain w;
         QAction *save = w.findChild<QAction *>(QStringLiteral("actSaveAs"));
-        whileDialogOpen(w, "SD", [&](QFileDialog *d) {
-            const QString suggested = QFileInfo(d->selectedFiles().value(0)).fileName();
-            QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d - \\d\\d-\\d\\d-\\d\\d - grid\\.kvorn$"))
-                         .match(suggested).hasMatch(), qPrintable(suggested));
-            d->selectFile(chosen);
-            QMetaObject::invokeMethod(d, "accept");
-        }, [&] { save->trigger(); });
+        whileDialogOpen(
+            w, "SD",
+            [&](QFileDialog *d) {
+                const QString suggested = QFileInfo(d->selectedFiles().value(0)).fileName();
+                QVERIFY2(QRegularExpression(
+                             QStringLiteral(
+                                 "^\\d{4}-\\d\\d-\\d\\d - \\d\\d-\\d\\d-\\d\\d - grid\\.kvorn$"))
+                             .match(suggested)
+                             .hasMatch(),
+                         qPrintable(suggested));
+                d->selectFile(chosen);
+                QMetaObject::invokeMethod(d, "accept");
+            },
+            [&] { save->trigger(); });
         QVERIFY(readFileBytes(chosen).contains("edGridCount=13"));
 
-        whileDialogOpen(w, "SD", [&](QFileDialog *d) {
-            QCOMPARE(d->selectedFiles().value(0), chosen);
-            d->reject();
-        }, [&] { save->trigger(); });
+        whileDialogOpen(
+            w, "SD",
+            [&](QFileDialog *d) {
+                QCOMPARE(d->selectedFiles().value(0), chosen);
+                d->reject();
+            },
+            [&] { save->trigger(); });
     }
 
     void exportIsReportedEvenWhenCancelled()
     {
         TFormMain w;
         QSignalSpy reported(&w, &TFormMain::exportRequested);
-        whileDialogOpen(w, "SaveDialog1", [&](QFileDialog *d) {
-            QVERIFY(reported.size() == 1); // before the dialog
-            const QString suggested = QFileInfo(d->selectedFiles().value(0)).fileName();
-            QVERIFY2(suggested.endsWith(QStringLiteral(" - 1600 - grid.png")), qPrintable(suggested));
-            d->reject();
-        }, [&] { w.findChild<QAction *>(QStringLiteral("actExportPng1600"))->trigger(); });
+        whileDialogOpen(
+            w, "SaveDialog1",
+            [&](QFileDialog *d) {
+                QVERIFY(reported.size() == 1); // before the dialog
+                const QString suggested = QFileInfo(d->selectedFiles().value(0)).fileName();
+                QVERIFY2(suggested.endsWith(QStringLiteral(" - 1600 - grid.png")),
+                         qPrintable(suggested));
+                d->reject();
+            },
+            [&] { w.findChild<QAction *>(QStringLiteral("actExportPng1600"))->trigger(); });
         QCOMPARE(reported.size(), 1);
         QCOMPARE(reported.first().first().toInt(), 1600);
     }

@@ -18,7 +18,8 @@ private slots:
     void writesUtf8WithMarkForOtherCharacters()
     {
         QCOMPARE(encodeProjectText({QStringLiteral("edFontName=Z\u00fcrich"), "edGridCount=7"}),
-                 QByteArray("\xEF\xBB\xBF" "edFontName=Z\xC3\xBCrich\r\nedGridCount=7\r\n"));
+                 QByteArray("\xEF\xBB\xBF"
+                            "edFontName=Z\xC3\xBCrich\r\nedGridCount=7\r\n"));
     }
 
     void readsEveryEncodingAndLineEnd_data()
@@ -51,10 +52,16 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("empty") << QByteArray() << QStringList();
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList();
-        QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\nb\n\rc") << QStringList{"a", "", "b", "", "c"};
-        QTest::newRow("NUL bytes") << QByteArray("a=\0b\r\n", 6) << QStringList{QString::fromLatin1("a=\0b", 4)};
-        QTest::newRow("odd UTF-16 length") << QByteArray("\xFF\xFE" "a\0=", 5) << QStringList{QStringLiteral("a\ufffd")};
-        QTest::newRow("undefined 1252 bytes") << QByteArray("x=\x81\x9D") << QStringList{QStringLiteral("x=\u0081\u009d")};
+        QTest::newRow("blank lines kept")
+            << QByteArray("a\r\n\r\nb\n\rc") << QStringList{"a", "", "b", "", "c"};
+        QTest::newRow("NUL bytes")
+            << QByteArray("a=\0b\r\n", 6) << QStringList{QString::fromLatin1("a=\0b", 4)};
+        QTest::newRow("odd UTF-16 length") << QByteArray("\xFF\xFE"
+                                                         "a\0=",
+                                                         5)
+                                           << QStringList{QStringLiteral("a\ufffd")};
+        QTest::newRow("undefined 1252 bytes")
+            << QByteArray("x=\x81\x9D") << QStringList{QStringLiteral("x=\u0081\u009d")};
     }
 
     void readsOddInput()
@@ -69,11 +76,21 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "edGridCount=12" << "edGridCount" << "12";
-        QTest::newRow("equals in the value") << "edFontName=A=B" << "edFontName" << "A=B";
-        QTest::newRow("blanks kept") << "edFontName = Arial " << "edFontName " << " Arial ";
-        QTest::newRow("no equals") << "edGridCount" << "" << "";
-        QTest::newRow("empty value") << "edFontName=" << "edFontName" << "";
+        QTest::newRow("plain") << "edGridCount=12"
+                               << "edGridCount"
+                               << "12";
+        QTest::newRow("equals in the value") << "edFontName=A=B"
+                                             << "edFontName"
+                                             << "A=B";
+        QTest::newRow("blanks kept") << "edFontName = Arial "
+                                     << "edFontName "
+                                     << " Arial ";
+        QTest::newRow("no equals") << "edGridCount"
+                                   << ""
+                                   << "";
+        QTest::newRow("empty value") << "edFontName="
+                                     << "edFontName"
+                                     << "";
     }
 
     void splitsAtTheFirstEquals()
@@ -90,16 +107,26 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("field"); // the design's value afterwards, as written back
-        QTest::newRow("integer") << "edGridCount=7" << "7";
-        QTest::newRow("fraction is no integer") << "edGridCount=7.5" << "0";
-        QTest::newRow("letters") << "edGridCount=abc" << "0";
-        QTest::newRow("above range") << "edGridCount=999" << "50";
-        QTest::newRow("negative") << "edAngleStart=-5" << "0";
-        QTest::newRow("beyond int") << "edGridCount=99999999999" << "0";
-        QTest::newRow("TRUE") << "cbLabels=TRUE" << "true";
-        QTest::newRow("True") << "cbLabels=True" << "true";
-        QTest::newRow("1 is not true") << "cbLabels=1" << "false";
-        QTest::newRow("font kept as is") << "edFontName= Trebuchet MS=x" << " Trebuchet MS=x";
+        QTest::newRow("integer") << "edGridCount=7"
+                                 << "7";
+        QTest::newRow("fraction is no integer") << "edGridCount=7.5"
+                                                << "0";
+        QTest::newRow("letters") << "edGridCount=abc"
+                                 << "0";
+        QTest::newRow("above range") << "edGridCount=999"
+                                     << "50";
+        QTest::newRow("negative") << "edAngleStart=-5"
+                                  << "0";
+        QTest::newRow("beyond int") << "edGridCount=99999999999"
+                                    << "0";
+        QTest::newRow("TRUE") << "cbLabels=TRUE"
+                              << "true";
+        QTest::newRow("True") << "cbLabels=True"
+                              << "true";
+        QTest::newRow("1 is not true") << "cbLabels=1"
+                                       << "false";
+        QTest::newRow("font kept as is") << "edFontName= Trebuchet MS=x"
+                                         << " Trebuchet MS=x";
     }
 
     void readsValuesAsTheControlsTakeThem()

@@ -8,9 +8,9 @@
 #include "main.h"
 #include "tinyVolume.h"
 
-#include <QtTest>
 #include <QProcess>
 #include <QSvgRenderer>
+#include <QtTest>
 
 namespace {
 
@@ -84,8 +84,9 @@ private slots:
         QVERIFY(readFileBytes(out("clock.svg")).contains("width=\"42.5mm\""));
         QVERIFY(QSvgRenderer(out("clock.svg")).isValid());
 
-        QCOMPARE(render({QStringLiteral("--preset"), QStringLiteral("Clock - 03"), QStringLiteral("--black"),
-                         QStringLiteral("--size"), QStringLiteral("200"), QStringLiteral("-o"), out("black.png")})
+        QCOMPARE(render({QStringLiteral("--preset"), QStringLiteral("Clock - 03"),
+                         QStringLiteral("--black"), QStringLiteral("--size"), QStringLiteral("200"),
+                         QStringLiteral("-o"), out("black.png")})
                      .exitCode,
                  0);
         TGridHelper clock(200, 200);
@@ -140,7 +141,8 @@ private slots:
 
         const Run help = render({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
-        for (const char *option : {"--preset", "--size", "--diameter-mm", "--black", "--output", "--list-presets"})
+        for (const char *option :
+             {"--preset", "--size", "--diameter-mm", "--black", "--output", "--list-presets"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
 
         const Run version = render({QStringLiteral("--version")});
@@ -155,33 +157,41 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString o = QStringLiteral("-o");
         const QString png = QStringLiteral("dial.png");
-        QTest::newRow("missing project") << QStringList{QStringLiteral("nowhere.kvorn"), o, png} << 1
-                                         << "Can not load the project \"nowhere.kvorn\": No such file";
+        QTest::newRow("missing project")
+            << QStringList{QStringLiteral("nowhere.kvorn"), o, png} << 1
+            << "Can not load the project \"nowhere.kvorn\": No such file";
         QTest::newRow("project is a folder") << QStringList{QStringLiteral("."), o, png} << 1
                                              << "Can not load the project \".\": it is a folder.";
         QTest::newRow("unwritable output")
             << QStringList{o, QStringLiteral("no/such/folder/dial.png")} << 1
             << "Can not write the image \"no/such/folder/dial.png\"";
-        QTest::newRow("unknown preset") << QStringList{QStringLiteral("--preset"), QStringLiteral("grid 360"), o, png}
-                                        << 2 << "there is no preset \"grid 360\"";
+        QTest::newRow("unknown preset")
+            << QStringList{QStringLiteral("--preset"), QStringLiteral("grid 360"), o, png} << 2
+            << "there is no preset \"grid 360\"";
         QTest::newRow("unknown extension") << QStringList{o, QStringLiteral("dial.xyz")} << 2
                                            << "no image format is known for the extension \".xyz\"";
-        QTest::newRow("no extension") << QStringList{o, QStringLiteral("dial")} << 2
-                                      << "no extension to choose a format by";
-        QTest::newRow("size 0") << QStringList{QStringLiteral("--size"), QStringLiteral("0"), o, png} << 2
-                                << "the size must be a whole number of pixels from 1 to 8192, not \"0\"";
-        QTest::newRow("size 8193") << QStringList{QStringLiteral("--size"), QStringLiteral("8193"), o, png} << 2
-                                   << "not \"8193\"";
-        QTest::newRow("size with unit") << QStringList{QStringLiteral("--size"), QStringLiteral("512px"), o, png}
-                                        << 2 << "not \"512px\"";
-        QTest::newRow("diameter 0") << QStringList{QStringLiteral("--diameter-mm"), QStringLiteral("0"), o,
-                                                   QStringLiteral("dial.svg")}
-                                    << 2 << "the diameter must be a number of millimetres from 1 to 5000";
+        QTest::newRow("no extension")
+            << QStringList{o, QStringLiteral("dial")} << 2 << "no extension to choose a format by";
+        QTest::newRow("size 0") << QStringList{
+            QStringLiteral("--size"), QStringLiteral("0"), o,
+            png} << 2 << "the size must be a whole number of pixels from 1 to 8192, not \"0\"";
+        QTest::newRow("size 8193")
+            << QStringList{QStringLiteral("--size"), QStringLiteral("8193"), o, png} << 2
+            << "not \"8193\"";
+        QTest::newRow("size with unit")
+            << QStringList{QStringLiteral("--size"), QStringLiteral("512px"), o, png} << 2
+            << "not \"512px\"";
+        QTest::newRow("diameter 0")
+            << QStringList{QStringLiteral("--diameter-mm"), QStringLiteral("0"), o,
+                           QStringLiteral("dial.svg")}
+            << 2 << "the diameter must be a number of millimetres from 1 to 5000";
         QTest::newRow("no output") << QStringList{} << 2 << "no output file";
-        QTest::newRow("two projects") << QStringList{QStringLiteral("a.kvorn"), QStringLiteral("b.kvorn"), o, png}
-                                      << 2 << "give one project file, not 2";
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("--colour"), QStringLiteral("red")} << 2
-                                        << "Unknown option 'colour'";
+        QTest::newRow("two projects")
+            << QStringList{QStringLiteral("a.kvorn"), QStringLiteral("b.kvorn"), o, png} << 2
+            << "give one project file, not 2";
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--colour"), QStringLiteral("red")} << 2
+            << "Unknown option 'colour'";
     }
     void refuses()
     {
@@ -194,7 +204,8 @@ private slots:
         const Run run = render(arguments);
         QDir::setCurrent(cwd);
         QCOMPARE(run.exitCode, exitCode);
-        QVERIFY2(run.err.startsWith(QStringLiteral("quorvel-render: ")) && run.err.contains(message),
+        QVERIFY2(run.err.startsWith(QStringLiteral("quorvel-render: "))
+                     && run.err.contains(message),
                  qPrintable(run.err));
         QCOMPARE(run.err.count(u'\n'), 1);
         QCOMPARE(run.out, QString());
@@ -218,10 +229,11 @@ private slots:
         const QString path = volume.path(name);
         writeFileBytes(path, "old picture");
         volume.fill();
-        const Run run = render({QStringLiteral("--preset"), QStringLiteral("Grid 360"),
-                                QStringLiteral("-o"), path});
+        const Run run = render(
+            {QStringLiteral("--preset"), QStringLiteral("Grid 360"), QStringLiteral("-o"), path});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(path) && run.err.contains(QStringLiteral("No space left")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(path) && run.err.contains(QStringLiteral("No space left")),
+                 qPrintable(run.err));
         QCOMPARE(readFileBytes(path), QByteArray("old picture"));
     }
 };

@@ -5,11 +5,11 @@
 #include "statServer.h"
 #include "unitOptions.h"
 
-#include <QtTest>
 #include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QtTest>
 
 namespace {
 
@@ -82,7 +82,8 @@ private slots:
         TFormMain w;
         showActive(w);
         QTRY_COMPARE(int(stats->events().size()), 2);
-        QTimer::singleShot(0, &w, [&] { w.findChild<QFileDialog *>(QStringLiteral("SaveDialog1"))->reject(); });
+        QTimer::singleShot(
+            0, &w, [&] { w.findChild<QFileDialog *>(QStringLiteral("SaveDialog1"))->reject(); });
         w.findChild<QAction *>(QStringLiteral("actExportPng2048"))->trigger();
         QTRY_COMPARE(int(stats->events().size()), 3);
         QVERIFY(stats->events().last().contains(QStringLiteral("ea=export-png")));
@@ -98,7 +99,9 @@ private slots:
             send->setChecked(false);
             QCOMPARE(settings->get(QStringLiteral("send-statistics")), QStringLiteral("0"));
             showActive(w);
-            QTimer::singleShot(0, &w, [&] { w.findChild<QFileDialog *>(QStringLiteral("SaveDialog1"))->reject(); });
+            QTimer::singleShot(0, &w, [&] {
+                w.findChild<QFileDialog *>(QStringLiteral("SaveDialog1"))->reject();
+            });
             w.findChild<QAction *>(QStringLiteral("actExportPNG512"))->trigger();
         }
         TFormMain again;
@@ -114,7 +117,7 @@ private slots:
         auto *w = new TFormMain;
         showActive(*w);
         QTRY_COMPARE(int(stats->checks().size()), 1);
-        delete w; // with the check still under way
+        delete w;                 // with the check still under way
         stats->releaseHeld("ok"); // an answer after the end reaches nobody
         QTest::qWait(50);
         QCOMPARE(int(stats->events().size()), 0);
@@ -132,8 +135,10 @@ private slots:
             saved = QRect(w.pos(), w.size());
             w.close();
         }
-        QCOMPARE(settings->get(QStringLiteral("exists"), QStringLiteral("TFORMMAIN")), QStringLiteral("1"));
-        QCOMPARE(settings->get(QStringLiteral("widht"), QStringLiteral("TFORMMAIN")), QStringLiteral("700"));
+        QCOMPARE(settings->get(QStringLiteral("exists"), QStringLiteral("TFORMMAIN")),
+                 QStringLiteral("1"));
+        QCOMPARE(settings->get(QStringLiteral("widht"), QStringLiteral("TFORMMAIN")),
+                 QStringLiteral("700"));
         TFormMain again;
         QCOMPARE(QRect(again.pos(), again.size()), saved);
     }
@@ -147,7 +152,8 @@ private slots:
         settings->set(QStringLiteral("height"), QStringLiteral("200"), QStringLiteral("TFORMMAIN"));
         TFormMain w;
         QCOMPARE(w.size(), QSize(555, 444));
-        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(QRect(w.pos(), w.size())));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().intersects(
+            QRect(w.pos(), w.size())));
     }
 
     void unwritableSettingsAreReportedOnce()
@@ -179,8 +185,10 @@ private slots:
             w.close(); // storing the geometry fails too, but the user has been told already
         }
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().startsWith(QStringLiteral("Can not create options file: ")), qPrintable(shown.first()));
-        QVERIFY(shown.first().endsWith(QStringLiteral(", Need permissions for read and write files.")));
+        QVERIFY2(shown.first().startsWith(QStringLiteral("Can not create options file: ")),
+                 qPrintable(shown.first()));
+        QVERIFY(
+            shown.first().endsWith(QStringLiteral(", Need permissions for read and write files.")));
     }
 
     void aboutOpensAFreshWindow()

@@ -6,9 +6,9 @@
 #include "gridDrawHelper.h"
 #include "imageCompare.h"
 
-#include <QtTest>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtTest>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -185,14 +185,15 @@ private slots:
         // The page is the dial's square, rounded up to whole points.
         const QSizeF page = pdfPageSize(readFileBytes(path));
         const double points = mm / 25.4 * 72;
-        QVERIFY2(page.width() >= points && page.width() < points + 1, qPrintable(QString::number(page.width())));
+        QVERIFY2(page.width() >= points && page.width() < points + 1,
+                 qPrintable(QString::number(page.width())));
         QCOMPARE(page.height(), page.width());
 
         // At this resolution a dial of the right size is ComparePixels wide, in the middle.
         const QImage rendered = rasterisePdf(path, ComparePixels / (mm / 25.4));
         QVERIFY(!rendered.isNull());
-        const double difference =
-            coverageDifference(middleSquare(rendered, ComparePixels), renderDialImage(g, ComparePixels));
+        const double difference = coverageDifference(middleSquare(rendered, ComparePixels),
+                                                     renderDialImage(g, ComparePixels));
         QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
 
         // Measured to a thousandth of the diameter.
@@ -226,7 +227,8 @@ private slots:
         } else if (name.endsWith(QLatin1String(".pdf"))) {
             if (pdfRasteriser().isEmpty())
                 QSKIP("pdftocairo (poppler-utils) is not installed");
-            image = middleSquare(rasterisePdf(path, ComparePixels / (DefaultDiameterMm / 25.4)), ComparePixels);
+            image = middleSquare(rasterisePdf(path, ComparePixels / (DefaultDiameterMm / 25.4)),
+                                 ComparePixels);
         } else {
             image = QImage(path);
         }

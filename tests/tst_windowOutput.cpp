@@ -8,16 +8,16 @@
 #include "main.h"
 #include "parameterPanel.h"
 
-#include <QtTest>
 #include <QAction>
-#include <QClipboard>
-#include <QFileDialog>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QtTest>
 
 namespace {
 
@@ -62,10 +62,12 @@ private slots:
         QStringList captions;
         for (QAction *a : w.menuBar()->actions().first()->menu()->actions())
             captions << a->text();
-        const QStringList tail = captions.mid(captions.indexOf(QStringLiteral("Export: PNG-2048")) + 1);
-        QCOMPARE(tail, (QStringList{QString(), QStringLiteral("Export: SVG\u2026"),
-                                    QStringLiteral("Export: PDF\u2026"), QString(),
-                                    QStringLiteral("Print\u2026"), QStringLiteral("Copy image")}));
+        const QStringList tail = captions.mid(captions.indexOf(QStringLiteral("Export: PNG-2048"))
+                                              + 1);
+        QCOMPARE(tail,
+                 (QStringList{QString(), QStringLiteral("Export: SVG\u2026"),
+                              QStringLiteral("Export: PDF\u2026"), QString(),
+                              QStringLiteral("Print\u2026"), QStringLiteral("Copy image")}));
     }
 
     void copyImagePutsTheDialOnTheClipboard()
@@ -81,7 +83,8 @@ private slots:
         QVERIFY(copied.hasAlphaChannel());
         QCOMPARE(qAlpha(copied.pixel(0, 0)), 0);
         TGridHelper model = w.gridModel();
-        QCOMPARE(copied.convertToFormat(QImage::Format_ARGB32_Premultiplied), renderDialImage(model, 1024));
+        QCOMPARE(copied.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 renderDialImage(model, 1024));
         // The window's own model still fits its drawing area.
         QCOMPARE(w.gridModel().sizeW(), shownSize);
     }
@@ -137,9 +140,12 @@ private slots:
         QTest::addColumn<double>("mm");
         QTest::addColumn<QString>("message");
         QTest::newRow("wider than the sheet") << 0.0 << 211.0
-            << "a dial of 211 mm does not fit on the paper (210 x 297 mm); at most 210 mm can be printed on it.";
-        QTest::newRow("into the printer's edges") << 5.0 << 201.0
-            << "a dial of 201 mm does not fit on the paper (210 x 297 mm); at most 200 mm can be printed on it.";
+                                              << "a dial of 211 mm does not fit on the paper (210 "
+                                                 "x 297 mm); at most 210 mm can be printed on it.";
+        QTest::newRow("into the printer's edges")
+            << 5.0 << 201.0
+            << "a dial of 201 mm does not fit on the paper (210 x 297 mm); at most 200 mm can be "
+               "printed on it.";
     }
     void refusesToPrintADialLargerThanThePaper()
     {
@@ -155,7 +161,8 @@ private slots:
                                           QPageLayout::Millimeter, edges));
         QString error;
         QVERIFY(!w.printDial(printer, mm, &error));
-        QVERIFY2(error.contains(QStringLiteral("too-large.pdf")) && error.contains(message), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("too-large.pdf")) && error.contains(message),
+                 qPrintable(error));
         QVERIFY(!QFileInfo::exists(printer.outputFileName()));
         // Just inside the limit it prints.
         QVERIFY2(w.printDial(printer, mm - 1, &error), qPrintable(error));
@@ -181,7 +188,8 @@ private slots:
         whenDialogShows(w, "VectorSaveDialog", [&](QDialog *d) {
             auto *files = static_cast<QFileDialog *>(d);
             const QString suggested = QFileInfo(files->selectedFiles().value(0)).fileName();
-            QVERIFY2(suggested.endsWith(QStringLiteral(" - 42.5 mm - grid.svg")), qPrintable(suggested));
+            QVERIFY2(suggested.endsWith(QStringLiteral(" - 42.5 mm - grid.svg")),
+                     qPrintable(suggested));
             // Typed, as selectFile() leaves a focused name field alone.
             files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
             QMetaObject::invokeMethod(files, "accept");
@@ -223,7 +231,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("dial.png"));
         QString error;
         QVERIFY(!w.exportVector(path, 100, false, &error));
-        QVERIFY2(error.contains(path) && error.contains(QStringLiteral(".svg or .pdf")), qPrintable(error));
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral(".svg or .pdf")),
+                 qPrintable(error));
         QVERIFY(!QFileInfo::exists(path));
     }
 };

@@ -79,12 +79,12 @@ void TFormAbout::createLayout()
     details->setColumnMinimumWidth(0, CaptionColumnWidth);
     details->setColumnStretch(1, 1);
     const auto rightAligned = Qt::AlignRight | Qt::AlignVCenter;
-    details->addWidget(
-        addLabel(this, "Label1", QStringLiteral("Version:"), true), 0, 0, rightAligned);
+    details->addWidget(addLabel(this, "Label1", QStringLiteral("Version:"), true), 0, 0,
+                       rightAligned);
     lblVersion = addLabel(this, "lblVersion", QString(), false);
     details->addWidget(lblVersion, 0, 1);
-    details->addWidget(
-        addLabel(this, "Label2", QStringLiteral("Homepage:"), true), 1, 0, rightAligned);
+    details->addWidget(addLabel(this, "Label2", QStringLiteral("Homepage:"), true), 1, 0,
+                       rightAligned);
     lblHomepage = addLabel(this, "lblHomepage", QString(), false);
     lblHomepage->setCursor(Qt::PointingHandCursor);
     lblHomepage->setForegroundRole(QPalette::Link);
@@ -144,7 +144,8 @@ void TFormAbout::lblHomepageClick()
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(link);
     if (m_reportFailure) {
-        m_reportFailure(this,
+        m_reportFailure(
+            this,
             QStringLiteral("Can not open link: ") + link
                 + QStringLiteral(
                     ", Link copied to clipboard, try to launch web browser and use this link."));

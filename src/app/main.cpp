@@ -3,8 +3,8 @@
 #include "cloudStats.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
-#include "painterCanvas.h"
 #include "paintBox.h"
+#include "painterCanvas.h"
 #include "parameterPanel.h"
 #include "quorvelVersion.h"
 #include "unitOptions.h"
@@ -78,7 +78,8 @@ void TFormMain::createLayout()
     m_panel = new TParameterPanel;
     VertScrollBox1->setWidget(m_panel);
     leftLayout->addWidget(VertScrollBox1);
-    connect(m_panel, &TParameterPanel::parameterChanged, this, &TFormMain::TrackBarAngleStartChange);
+    connect(m_panel, &TParameterPanel::parameterChanged, this,
+            &TFormMain::TrackBarAngleStartChange);
 
     LayoutRight = new QWidget(Splitter1);
     LayoutRight->setObjectName(QStringLiteral("LayoutRight"));
@@ -122,8 +123,7 @@ void TFormMain::createPresetActions()
     }
 }
 
-QAction *TFormMain::addAction(QMenu *menu, const char *name, const char *caption,
-                             const char *hint)
+QAction *TFormMain::addAction(QMenu *menu, const char *name, const char *caption, const char *hint)
 {
     auto *action = new QAction(tr(caption), this);
     action->setObjectName(QString::fromLatin1(name));

@@ -129,9 +129,9 @@ private:
     QMenu *menuHelp = nullptr;
     QAction *actPresetDefault = nullptr;
     QAction *actSendStatistics = nullptr;
-    QFileDialog *SD = nullptr;          // project save dialog; remembers the last file chosen
-    QFileDialog *OD = nullptr;          // project open dialog
+    QFileDialog *SD = nullptr; // project save dialog; remembers the last file chosen
+    QFileDialog *OD = nullptr; // project open dialog
     bool m_projectFileChosen = false;
-    QFileDialog *SaveDialog1 = nullptr; // image export dialog
+    QFileDialog *SaveDialog1 = nullptr;    // image export dialog
     QFileDialog *m_vectorDialog = nullptr; // SVG and PDF export dialog
 };

@@ -3,9 +3,9 @@
 
 #include "main.h"
 
-#include "diameterDialog.h"
 #include "dialImage.h"
 #include "dialOutput.h"
+#include "diameterDialog.h"
 #include "gridDrawHelper.h"
 #include "rounding.h"
 #include "unitOptions.h"
@@ -116,8 +116,8 @@ void TFormMain::exportVectorFile(int formatIndex)
     const QString suffix = QString::fromLatin1(format.suffix);
     m_vectorDialog->setNameFilters({tr(format.filter), QFileDialog::tr("All files (*)")});
     m_vectorDialog->setDefaultSuffix(suffix);
-    m_vectorDialog->selectFile(QStringLiteral("%1 - %2 mm - grid.%3")
-                                   .arg(timeStamp(), QLocale::c().toString(mm), suffix));
+    m_vectorDialog->selectFile(
+        QStringLiteral("%1 - %2 mm - grid.%3").arg(timeStamp(), QLocale::c().toString(mm), suffix));
     if (m_vectorDialog->exec() != QDialog::Accepted)
         return;
     QString error;
@@ -125,8 +125,7 @@ void TFormMain::exportVectorFile(int formatIndex)
         showError(error);
 }
 
-bool TFormMain::exportVector(const QString &path, double diameterMm, bool blackInk,
-                             QString *error)
+bool TFormMain::exportVector(const QString &path, double diameterMm, bool blackInk, QString *error)
 {
     if (dialFileFormat(path) == DialFileFormat::Raster) {
         if (error)

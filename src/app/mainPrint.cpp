@@ -95,7 +95,7 @@ void TFormMain::copyImage()
     // A copy of the model, so the window's own keeps the size of the drawing area.
     TGridHelper copy = *grid;
     QGuiApplication::clipboard()->setImage(renderDialImage(copy, float(ClipboardPixels)));
-    statusBar()->showMessage(tr("The dial is on the clipboard as a %1 x %1 image.")
-                                 .arg(ClipboardPixels),
-                             StatusMessageMs);
+    statusBar()->showMessage(
+        tr("The dial is on the clipboard as a %1 x %1 image.").arg(ClipboardPixels),
+        StatusMessageMs);
 }

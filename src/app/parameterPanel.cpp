@@ -20,9 +20,9 @@ int indexOf(const DialParameter &parameter)
 } // namespace
 
 const QStringList TParameterPanel::DesignFontNames{
-    QStringLiteral("Arial"),    QStringLiteral("Queental"),  QStringLiteral("Plateia"),
-    QStringLiteral("Conthrax"), QStringLiteral("Hemi Head"), QStringLiteral("Michroma"),
-    QStringLiteral("Steelfish"), QStringLiteral("Verdana"),  QStringLiteral("Tahoma")};
+    QStringLiteral("Arial"),     QStringLiteral("Queental"),  QStringLiteral("Plateia"),
+    QStringLiteral("Conthrax"),  QStringLiteral("Hemi Head"), QStringLiteral("Michroma"),
+    QStringLiteral("Steelfish"), QStringLiteral("Verdana"),   QStringLiteral("Tahoma")};
 
 TParameterPanel::TParameterPanel(QWidget *parent)
     : QWidget(parent)

@@ -62,7 +62,8 @@ public:
     // One line of text placed in rect as aligned, filled with the fill colour, mapped
     // through the matrix.
     virtual void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
-                          TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign) = 0;
+                          TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign)
+        = 0;
 
 protected:
     // Hooks for subclasses that cache derived objects (pens, fonts, transforms).

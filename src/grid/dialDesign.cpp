@@ -99,7 +99,8 @@ double clampParameterValue(const DialParameter &parameter, double value)
 void applyDesign(const DialDesign &design, TGridHelper &grid)
 {
     grid.setAngles(float(design.angleStart), float(design.angleLength));
-    grid.setCounters(roundHalfEvenToInt(design.gridCount), roundHalfEvenToInt(design.dividersCount));
+    grid.setCounters(roundHalfEvenToInt(design.gridCount),
+                     roundHalfEvenToInt(design.dividersCount));
     grid.setUseLabels(design.labels);
     grid.setLabelRadius(float(design.labelRadius));
     grid.setLabelSize(float(design.labelsSize));

@@ -42,7 +42,7 @@ struct DialParameter
     const char *caption;
     const char *hint;
     DialParameterKind kind;
-    int maximum;                        // numbers run from 0 to maximum
+    int maximum; // numbers run from 0 to maximum
     double DialDesign::*number = nullptr;
     bool DialDesign::*check = nullptr;
     QString DialDesign::*text = nullptr;

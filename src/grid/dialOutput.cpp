@@ -49,7 +49,8 @@ QString withoutMarkup(const QString &text)
     QString clean;
     clean.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'&' || c.category() == QChar::Other_Control)
+        if (c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'&'
+            || c.category() == QChar::Other_Control)
             continue;
         clean += c;
     }
@@ -162,9 +163,9 @@ bool writeDialPdf(TGridHelper &grid, const QString &path, double diameterMm, QSt
         pdf.setResolution(PdfResolution);
         // PDF pages measure whole points; rounding up keeps the whole dial on the page.
         const int points = int(std::ceil(diameterMm / MmPerInch * PointsPerInch - 1e-9));
-        pdf.setPageLayout(QPageLayout(QPageSize(QSize(points, points), QString(),
-                                                QPageSize::ExactMatch),
-                                      QPageLayout::Portrait, QMarginsF()));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QSize(points, points), QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&pdf))
             return false;

@@ -122,7 +122,7 @@ private:
     float FstartRadiusGridMain = 0;
     float FstartRadiusGridDivider = 0;
     bool FAutoRotateLabels = false;
-    TAlphaColor FborderColor = 0;     // the three border fields are not drawn yet
+    TAlphaColor FborderColor = 0; // the three border fields are not drawn yet
     float FborderSize = 0;
     float FborderStartRadiusPercent = 0;
     float FdrawOpacity = 0;

@@ -29,8 +29,9 @@ void TGridHelper::draw(TCanvas &canvas)
     const float dividerInner = float(calcPercentToRadius(FstartRadiusGridDivider));
     const float dividerOuter = float(calcPercentToRadius(endRadiusGridDivider));
     float labelValue = FlabelMinNumber;
-    const float labelStep =
-        FgridItems > 1 ? (FlabelMaxNumber - FlabelMinNumber) / float(FgridItems - 1) : 0.0f;
+    const float labelStep = FgridItems > 1
+        ? (FlabelMaxNumber - FlabelMinNumber) / float(FgridItems - 1)
+        : 0.0f;
 
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
@@ -60,8 +61,8 @@ void TGridHelper::draw(TCanvas &canvas)
             canvas.setFontFamily(FlabelsFontName);
             canvas.setFillColor(FcolorLabels);
             // The label's centre lies half a label size beyond the label radius.
-            const TPointF point = getPointOnCircle2(double(FlabelRadius) + FlabelSize / 2.0,
-                                                    angle, FpointCenter);
+            const TPointF point = getPointOnCircle2(double(FlabelRadius) + FlabelSize / 2.0, angle,
+                                                    FpointCenter);
             const float w = canvas.textWidth(text);
             const float h = canvas.textHeight(text);
             const TRectF rect{point.X - w / 2 - LabelMargin, point.Y - h / 2 - LabelMargin,
@@ -83,8 +84,8 @@ void TGridHelper::draw(TCanvas &canvas)
     canvas.endScene();
 }
 
-void TGridHelper::drawTextRotated(TCanvas &canvas, TPointF center, float angle,
-                                  const QString &text, TTextAlign hAlign, TTextAlign vAlign)
+void TGridHelper::drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,
+                                  TTextAlign hAlign, TTextAlign vAlign)
 {
     const float w = canvas.textWidth(text);
     const float h = canvas.textHeight(text);

@@ -2,8 +2,8 @@
 
 #include <QCache>
 #include <QPaintDevice>
-#include <QPainter>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
@@ -147,9 +147,8 @@ float TPainterCanvas::textHeight(const QString &)
     return float(metrics().height());
 }
 
-void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool wordWrap,
-                              float opacity, TFillTextFlags flags, TTextAlign hAlign,
-                              TTextAlign vAlign)
+void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
+                              TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign)
 {
     const QFontMetricsF &fm = metrics();
     applyOpacity(opacity);
@@ -159,12 +158,12 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
 
     if (wordWrap) {
         int qtFlags = Qt::TextWordWrap;
-        qtFlags |= hAlign == TTextAlign::Center  ? Qt::AlignHCenter
-                   : hAlign == TTextAlign::Leading ? Qt::AlignLeft
-                                                   : Qt::AlignRight;
-        qtFlags |= vAlign == TTextAlign::Center  ? Qt::AlignVCenter
-                   : vAlign == TTextAlign::Leading ? Qt::AlignTop
-                                                   : Qt::AlignBottom;
+        qtFlags |= hAlign == TTextAlign::Center ? Qt::AlignHCenter
+            : hAlign == TTextAlign::Leading     ? Qt::AlignLeft
+                                                : Qt::AlignRight;
+        qtFlags |= vAlign == TTextAlign::Center ? Qt::AlignVCenter
+            : vAlign == TTextAlign::Leading     ? Qt::AlignTop
+                                                : Qt::AlignBottom;
         m_painter.drawText(QRectF(rect.Left, rect.Top, rect.width(), rect.height()), qtFlags, text);
         return;
     }

@@ -28,7 +28,11 @@ public:
 
 protected:
     void strokeChanged() override { m_penDirty = true; }
-    void fontChanged() override { m_metrics.reset(); m_fontDirty = true; }
+    void fontChanged() override
+    {
+        m_metrics.reset();
+        m_fontDirty = true;
+    }
     void matrixChanged() override;
 
 private:

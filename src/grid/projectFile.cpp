@@ -62,10 +62,10 @@ const std::array<const DialParameter *, DialParameterCount> &projectFileOrder()
 {
     static const auto order = [] {
         const char *names[DialParameterCount] = {
-            "edAngleLength", "edAngleStart", "edDividersCount", "edGridCount",
-            "edLabelRadius", "cbLabels", "edFontName", "edGridRadius",
-            "edGridLength", "edGridWidth", "edDividerWidth", "edLabelsSize",
-            "cbAutorotateLabels", "cbLabelMaxNumber", "cbHideLast", "cbHideFirst"};
+            "edAngleLength",      "edAngleStart",     "edDividersCount", "edGridCount",
+            "edLabelRadius",      "cbLabels",         "edFontName",      "edGridRadius",
+            "edGridLength",       "edGridWidth",      "edDividerWidth",  "edLabelsSize",
+            "cbAutorotateLabels", "cbLabelMaxNumber", "cbHideLast",      "cbHideFirst"};
         std::array<const DialParameter *, DialParameterCount> result{};
         for (int i = 0; i < DialParameterCount; ++i)
             result[i] = findDialParameter(QString::fromLatin1(names[i]));

@@ -30,8 +30,7 @@ public:
     RenderCommand(QTextStream &out, QTextStream &err)
         : m_out(out)
         , m_err(err)
-    {
-    }
+    {}
 
     int run(const QStringList &arguments);
 
@@ -98,7 +97,8 @@ bool RenderCommand::readRequest(RenderRequest *request)
 {
     const QStringList positional = m_parser.positionalArguments();
     if (positional.size() > 1) {
-        fail(RenderBadUsage, QStringLiteral("give one project file, not %1.").arg(positional.size()));
+        fail(RenderBadUsage,
+             QStringLiteral("give one project file, not %1.").arg(positional.size()));
         return false;
     }
     request->project = positional.value(0);
@@ -107,9 +107,10 @@ bool RenderCommand::readRequest(RenderRequest *request)
         const QString name = m_parser.value(m_preset);
         request->preset = findDialPreset(name);
         if (!request->preset) {
-            fail(RenderBadUsage, QStringLiteral("there is no preset \"%1\"; --list-presets "
-                                                "shows their names.")
-                                     .arg(name));
+            fail(RenderBadUsage,
+                 QStringLiteral("there is no preset \"%1\"; --list-presets "
+                                "shows their names.")
+                     .arg(name));
             return false;
         }
     }
@@ -119,11 +120,12 @@ bool RenderCommand::readRequest(RenderRequest *request)
         const QString text = m_parser.value(m_size);
         request->options.pixels = text.toInt(&ok);
         if (!ok || request->options.pixels < MinPixels || request->options.pixels > MaxPixels) {
-            fail(RenderBadUsage, QStringLiteral("the size must be a whole number of pixels "
-                                                "from %1 to %2, not \"%3\".")
-                                     .arg(MinPixels)
-                                     .arg(MaxPixels)
-                                     .arg(text));
+            fail(RenderBadUsage,
+                 QStringLiteral("the size must be a whole number of pixels "
+                                "from %1 to %2, not \"%3\".")
+                     .arg(MinPixels)
+                     .arg(MaxPixels)
+                     .arg(text));
             return false;
         }
     } else {
@@ -136,11 +138,12 @@ bool RenderCommand::readRequest(RenderRequest *request)
         const double mm = text.toDouble(&ok);
         // Written so that NaN fails too.
         if (!ok || !(mm >= MinDiameterMm && mm <= MaxDiameterMm)) {
-            fail(RenderBadUsage, QStringLiteral("the diameter must be a number of millimetres "
-                                                "from %1 to %2, not \"%3\".")
-                                     .arg(MinDiameterMm)
-                                     .arg(MaxDiameterMm)
-                                     .arg(text));
+            fail(RenderBadUsage,
+                 QStringLiteral("the diameter must be a number of millimetres "
+                                "from %1 to %2, not \"%3\".")
+                     .arg(MinDiameterMm)
+                     .arg(MaxDiameterMm)
+                     .arg(text));
             return false;
         }
         request->options.diameterMm = mm;

@@ -64,7 +64,7 @@ Document parse(const QByteArray &bytes)
             const QString name = line.mid(1, line.size() - 2).trimmed();
             current = findSection(document, name);
             if (!current) {
-                document.append(Section { name, {} });
+                document.append(Section{name, {}});
                 current = &document.last();
             }
             continue;
@@ -73,10 +73,11 @@ Document parse(const QByteArray &bytes)
         if (!current || equals <= 0)
             continue;
         const QString key = line.left(equals).trimmed();
-        const bool repeated = std::any_of(current->entries.cbegin(), current->entries.cend(),
+        const bool repeated = std::any_of(
+            current->entries.cbegin(), current->entries.cend(),
             [&](const auto &entry) { return sameName(entry.first, key); });
         if (!repeated)
-            current->entries.append({ key, line.mid(equals + 1).trimmed() });
+            current->entries.append({key, line.mid(equals + 1).trimmed()});
     }
     return document;
 }
@@ -124,15 +125,15 @@ bool isWritableKey(const QString &key)
 
 TIniFile::TIniFile(const QString &fileName)
     : FfileName(fileName)
-{ }
+{}
 
 bool TIniFile::keyExists(const QString &section, const QString &key) const
 {
     return findValue(readDocument(FfileName), section, key) != nullptr;
 }
 
-QString TIniFile::readString(
-    const QString &section, const QString &key, const QString &defValue) const
+QString TIniFile::readString(const QString &section, const QString &key,
+                             const QString &defValue) const
 {
     const Document document = readDocument(FfileName);
     const QString *value = findValue(document, section, key);
@@ -177,12 +178,12 @@ bool TIniFile::writeStrings(const QString &section, const Entries &entries)
     }
     Section *target = findSection(document, section);
     if (!target) {
-        document.append(Section { section, {} });
+        document.append(Section{section, {}});
         target = &document.last();
     }
     for (const auto &entry : entries) {
         auto existing = std::find_if(target->entries.begin(), target->entries.end(),
-            [&](const auto &e) { return sameName(e.first, entry.first); });
+                                     [&](const auto &e) { return sameName(e.first, entry.first); });
         if (existing != target->entries.end())
             existing->second = entry.second;
         else
@@ -198,7 +199,7 @@ bool TIniFile::writeStrings(const QString &section, const Entries &entries)
 
 bool TIniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    return writeStrings(section, { { key, value } });
+    return writeStrings(section, {{key, value}});
 }
 
 bool TIniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -67,8 +67,8 @@ QString getAppFolder(const QString &subFolder)
 
 QString getAppFolder(const QString &subFolder, const QString &executablePath)
 {
-    const QString folder
-        = includeTrailingDelimiter(executablePath.left(executablePath.lastIndexOf(Delimiter) + 1));
+    const QString folder = includeTrailingDelimiter(
+        executablePath.left(executablePath.lastIndexOf(Delimiter) + 1));
     if (subFolder.isEmpty())
         return folder;
     return includeTrailingDelimiter(folder + subFolder);
@@ -100,9 +100,9 @@ QString getOptionsFolder(bool create, const QString &executablePath, const QStri
 {
     if (isPortable(executablePath))
         return getAppFolder(QString(), executablePath);
-    const QString folder
-        = includeTrailingDelimiter(includeTrailingDelimiter(documentsOrHome(documentsFolder))
-            + QStringLiteral(QUORVEL_DISPLAY_NAME));
+    const QString folder = includeTrailingDelimiter(
+        includeTrailingDelimiter(documentsOrHome(documentsFolder))
+        + QStringLiteral(QUORVEL_DISPLAY_NAME));
     if (create)
         QDir().mkpath(folder); // a failure surfaces when the options store writes
     return folder;
@@ -122,11 +122,11 @@ QString getOptionsFileName(const QString &executablePath, const QString &documen
 // Qt reports the families sorted by name; it has no list in the system's own order.
 TFontsList::TFontsList()
     : TFontsList(QFontDatabase::families())
-{ }
+{}
 
 TFontsList::TFontsList(const QStringList &reportedNames)
     : FasList(collapseCaseRepeats(reportedNames))
-{ }
+{}
 
 QStringList collapseCaseRepeats(const QStringList &names)
 {

@@ -29,8 +29,8 @@ QString getDocumentsFolder();
 // The settings folder with a trailing "/". With create, a missing folder is made together
 // with its parents (never in portable mode); a failure shows later, when the store writes.
 QString getOptionsFolder(bool create);
-QString getOptionsFolder(
-    bool create, const QString &executablePath, const QString &documentsFolder);
+QString getOptionsFolder(bool create, const QString &executablePath,
+                         const QString &documentsFolder);
 
 // The settings folder followed by the executable's name with the extension ".ini".
 QString getOptionsFileName();

@@ -45,7 +45,7 @@ QRect placeOnScreens(const QRect &frame, const QList<QRect> &screens)
         return frame;
     QRect placed = frame;
     placed.moveTo(clampedStart(frame.left(), frame.width(), nearest->left(), nearest->width()),
-        clampedStart(frame.top(), frame.height(), nearest->top(), nearest->height()));
+                  clampedStart(frame.top(), frame.height(), nearest->top(), nearest->height()));
     return placed;
 }
 

@@ -32,7 +32,7 @@ const QString ClientIdAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ01234
 
 TOptionsEngine::TOptionsEngine()
     : TOptionsEngine(getOptionsFileName())
-{ }
+{}
 
 TOptionsEngine::TOptionsEngine(const QString &fileName)
     : ini(fileName)
@@ -124,8 +124,8 @@ bool TOptionsEngine::save()
     return true;
 }
 
-bool TOptionsEngine::loadForm(
-    const QString &section, QRect &geometry, bool useSize, bool usePosition) const
+bool TOptionsEngine::loadForm(const QString &section, QRect &geometry, bool useSize,
+                              bool usePosition) const
 {
     if (!ini.readBool(section, ExistsKey, false))
         return false;
@@ -140,17 +140,17 @@ bool TOptionsEngine::loadForm(
     return true;
 }
 
-bool TOptionsEngine::saveForm(
-    const QString &section, const QRect &geometry, bool useSize, bool usePosition)
+bool TOptionsEngine::saveForm(const QString &section, const QRect &geometry, bool useSize,
+                              bool usePosition)
 {
-    TIniFile::Entries entries { { ExistsKey, QStringLiteral("1") } };
+    TIniFile::Entries entries{{ExistsKey, QStringLiteral("1")}};
     if (usePosition) {
-        entries.append({ LeftKey, QString::number(geometry.left()) });
-        entries.append({ TopKey, QString::number(geometry.top()) });
+        entries.append({LeftKey, QString::number(geometry.left())});
+        entries.append({TopKey, QString::number(geometry.top())});
     }
     if (useSize) {
-        entries.append({ WidthKey, QString::number(geometry.width()) });
-        entries.append({ HeightKey, QString::number(geometry.height()) });
+        entries.append({WidthKey, QString::number(geometry.width())});
+        entries.append({HeightKey, QString::number(geometry.height())});
     }
     return ini.writeStrings(section, entries);
 }

@@ -45,7 +45,7 @@ public:
     // Whether keyName is present in "COMMON"; a key with an empty value counts.
     bool isKeyExists(const QString &keyName) const;
     // Nothing to do: values are read from the file on demand.
-    void load() { }
+    void load() {}
     int readInt(const QString &keyName, int defValue) const;
     // defValue only when the key is missing.
     QString readString(const QString &keyName, const QString &defValue) const;

@@ -37,8 +37,8 @@ bool acceptsSubmission(const QByteArray &body)
 
 } // namespace
 
-TCloudAbstractStatEngine::TCloudAbstractStatEngine(
-    const QString &aId, const QString &cId, QObject *parent)
+TCloudAbstractStatEngine::TCloudAbstractStatEngine(const QString &aId, const QString &cId,
+                                                   QObject *parent)
     : QObject(parent)
     , FapplicationId(aId)
     , FclientId(cId)
@@ -225,12 +225,12 @@ QNetworkReply *TCloudAbstractStatEngine::openURL(const QString &url)
         Fnetwork = new QNetworkAccessManager(this);
     // QUrl sends "%7E" as "~"; both mean the same to any server, and only a client id
     // edited by hand can hold one.
-    QNetworkRequest request { QUrl(url) };
+    QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(FtransferTimeoutMs);
     // Redirects are not followed: a loop, or Qt replaying the first request when it follows
     // one over a kept-alive connection, could count an event twice.
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = Fnetwork->get(request);
     // No answer this engine relies on is long; a flood is cut off instead of buffered.
     connect(reply, &QNetworkReply::readyRead, this, [reply] {

@@ -46,7 +46,7 @@ private slots:
         const bool opened = TFileLauncher::Open(path);
         QDesktopServices::unsetUrlHandler(scheme);
         QVERIFY(opened);
-        QCOMPARE(recorder.urls, QList<QUrl> { url });
+        QCOMPARE(recorder.urls, QList<QUrl>{url});
     }
 
     void refusesWhatIsNoAddress_data()

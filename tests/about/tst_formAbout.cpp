@@ -126,16 +126,16 @@ private slots:
 
         QTest::mouseClick(control<QLabel>(about, "lblHomepage"), Qt::LeftButton);
 
-        QCOMPARE(requested, QStringList { Homepage });
+        QCOMPARE(requested, QStringList{Homepage});
         QVERIFY(about.isVisible());
         if (opened) {
             QVERIFY(reports.isEmpty());
             QCOMPARE(clipboard->text(), QStringLiteral("before"));
         } else {
             QCOMPARE(reports,
-                QStringList { QStringLiteral("Can not open link: ") + Homepage
-                    + QStringLiteral(", Link copied to clipboard, try to "
-                                     "launch web browser and use this link.") });
+                     QStringList{QStringLiteral("Can not open link: ") + Homepage
+                                 + QStringLiteral(", Link copied to clipboard, try to "
+                                                  "launch web browser and use this link.")});
             QCOMPARE(clipboard->text(), Homepage);
         }
     }

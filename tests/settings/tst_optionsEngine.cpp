@@ -51,8 +51,8 @@ private slots:
     {
         QVERIFY(m_tmp.isValid());
         qputenv("HOME", QFile::encodeName(m_tmp.filePath(QStringLiteral("home"))));
-        qputenv(
-            "XDG_CONFIG_HOME", QFile::encodeName(m_tmp.filePath(QStringLiteral("home/.config"))));
+        qputenv("XDG_CONFIG_HOME",
+                QFile::encodeName(m_tmp.filePath(QStringLiteral("home/.config"))));
         QStandardPaths::setTestModeEnabled(true);
     }
 
@@ -63,7 +63,8 @@ private slots:
         QVERIFY(options.isFirstInstall());
         QVERIFY(options.creationError().isEmpty());
         QVERIFY2(GeneratedId.match(options.ClientID()).hasMatch(), qPrintable(options.ClientID()));
-        QCOMPARE(readFileBytes(file), "[COMMON]\nclient-id=" + options.ClientID().toLatin1() + '\n');
+        QCOMPARE(readFileBytes(file),
+                 "[COMMON]\nclient-id=" + options.ClientID().toLatin1() + '\n');
 
         TOptionsEngine other(settingsFile());
         QVERIFY(other.ClientID() != options.ClientID());
@@ -121,8 +122,8 @@ private slots:
         QVERIFY(options.creationError().isEmpty());
         QCOMPARE(options.isFirstInstall(), firstInstall);
         if (keptId.isEmpty())
-            QVERIFY2(
-                GeneratedId.match(options.ClientID()).hasMatch(), qPrintable(options.ClientID()));
+            QVERIFY2(GeneratedId.match(options.ClientID()).hasMatch(),
+                     qPrintable(options.ClientID()));
         else
             QCOMPARE(options.ClientID(), keptId);
 
@@ -195,7 +196,7 @@ private slots:
         const QRect initial(1, 2, 3, 4);
         QRect geometry = initial;
         QCOMPARE(options.loadForm(QStringLiteral("TFORMMAIN"), geometry, useSize, usePosition),
-            !expected.isNull());
+                 !expected.isNull());
         QCOMPARE(geometry, expected.isNull() ? initial : expected);
     }
 
@@ -225,8 +226,8 @@ private slots:
         // A second save updates the keys in place.
         QVERIFY(
             options.saveForm(QStringLiteral("TFORMMAIN"), QRect(5, 5, 5, 5), useSize, usePosition));
-        QVERIFY(options.saveForm(
-            QStringLiteral("TFORMMAIN"), QRect(-10, 20, 600, 450), useSize, usePosition));
+        QVERIFY(options.saveForm(QStringLiteral("TFORMMAIN"), QRect(-10, 20, 600, 450), useSize,
+                                 usePosition));
         QVERIFY(options.save());
         QCOMPARE(readFileBytes(file), common + section);
     }
@@ -287,15 +288,16 @@ private slots:
         const QString file = settingsFile(QByteArray("[COMMON]\nclient-id=X\n"));
         TOptionsEngine options(file);
         QVERIFY(options.saveInt(QStringLiteral("n"), float(value)));
-        QCOMPARE(readFileBytes(file), "[COMMON]\nclient-id=X\nn=" + QByteArray::number(stored) + '\n');
+        QCOMPARE(readFileBytes(file),
+                 "[COMMON]\nclient-id=X\nn=" + QByteArray::number(stored) + '\n');
     }
 
     void keyAndSectionNames()
     {
         QCOMPARE(TOptionsEngine::getKey(QStringLiteral("Client"), QStringLiteral("ID")),
-            QStringLiteral("client-id"));
-        QCOMPARE(
-            TOptionsEngine::getSection(QStringLiteral("TFormMain")), QStringLiteral("TFORMMAIN"));
+                 QStringLiteral("client-id"));
+        QCOMPARE(TOptionsEngine::getSection(QStringLiteral("TFormMain")),
+                 QStringLiteral("TFORMMAIN"));
         const TFormSample form;
         QCOMPARE(TOptionsEngine::getSection(form), QStringLiteral("TFORMSAMPLE"));
     }
@@ -307,8 +309,8 @@ private slots:
         const QString file = blocker + QStringLiteral("/Quorvel/x.ini");
         TOptionsEngine options(file);
         QCOMPARE(options.creationError(),
-            QStringLiteral("Can not create options file: ") + file
-                + QStringLiteral(", Need permissions for read and write files."));
+                 QStringLiteral("Can not create options file: ") + file
+                     + QStringLiteral(", Need permissions for read and write files."));
         QVERIFY(GeneratedId.match(options.ClientID()).hasMatch());
         QVERIFY(options.isFirstInstall());
 
@@ -355,7 +357,7 @@ private slots:
         getOptionsFolder(true);
         TOptionsEngine options;
         QCOMPARE(options.fileName(),
-            m_tmp.filePath(QStringLiteral("home/Documents/Quorvel/tst_optionsEngine.ini")));
+                 m_tmp.filePath(QStringLiteral("home/Documents/Quorvel/tst_optionsEngine.ini")));
         QVERIFY(options.creationError().isEmpty());
         QVERIFY(QFileInfo(options.fileName()).isFile());
     }

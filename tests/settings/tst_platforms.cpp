@@ -38,8 +38,8 @@ private slots:
         QVERIFY(m_tmp.isValid());
         // The argument-free routines look at the real documents folder: point home here.
         qputenv("HOME", QFile::encodeName(m_tmp.filePath(QStringLiteral("home"))));
-        qputenv(
-            "XDG_CONFIG_HOME", QFile::encodeName(m_tmp.filePath(QStringLiteral("home/.config"))));
+        qputenv("XDG_CONFIG_HOME",
+                QFile::encodeName(m_tmp.filePath(QStringLiteral("home/.config"))));
         QStandardPaths::setTestModeEnabled(true);
     }
 
@@ -100,8 +100,8 @@ private slots:
     {
         QFETCH(QString, marker);
         QFETCH(bool, portable);
-        const QString exe
-            = executableIn(QStringLiteral("portable-") + marker + QStringLiteral("/bin"));
+        const QString exe = executableIn(QStringLiteral("portable-") + marker
+                                         + QStringLiteral("/bin"));
         const QString appFolder = getAppFolder(QString(), exe);
         const QString markerPath = appFolder + QStringLiteral("portable.ini");
         if (marker == QLatin1String("file"))
@@ -114,8 +114,8 @@ private slots:
                 touch(target);
             QVERIFY(QFile::link(target, markerPath));
         }
-        const QString documents
-            = m_tmp.filePath(QStringLiteral("portable-") + marker + QStringLiteral("/docs"));
+        const QString documents = m_tmp.filePath(QStringLiteral("portable-") + marker
+                                                 + QStringLiteral("/docs"));
 
         QCOMPARE(isPortable(exe), portable);
         const QString folder = portable ? appFolder : documents + QStringLiteral("/Quorvel/");
@@ -145,7 +145,7 @@ private slots:
         QFETCH(QString, fileName);
         const QString documents = m_tmp.filePath(QStringLiteral("names"));
         QCOMPARE(getOptionsFileName(QStringLiteral("/opt/q/") + executable, documents),
-            documents + QStringLiteral("/Quorvel/") + fileName);
+                 documents + QStringLiteral("/Quorvel/") + fileName);
     }
 
     void folderIsMadeOnlyOnRequest()
@@ -190,22 +190,22 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::newRow("nothing reported") << QStringList() << QStringList() << "C";
         QTest::newRow("case runs collapse, later returns stay")
-            << QStringList { "Arial", "Arial", "ARIAL", "Verdana", "Arial" }
-            << QStringList { "Arial", "Verdana", "Arial" } << "C";
+            << QStringList{"Arial", "Arial", "ARIAL", "Verdana", "Arial"}
+            << QStringList{"Arial", "Verdana", "Arial"} << "C";
         QTest::newRow("first spelling kept")
-            << QStringList { "dejavu sans", "DejaVu Sans" } << QStringList { "dejavu sans" } << "C";
+            << QStringList{"dejavu sans", "DejaVu Sans"} << QStringList{"dejavu sans"} << "C";
         QTest::newRow("longer name is another family")
-            << QStringList { "Arial", "Arial Black", "Arial " }
-            << QStringList { "Arial", "Arial Black", "Arial " } << "C";
+            << QStringList{"Arial", "Arial Black", "Arial "}
+            << QStringList{"Arial", "Arial Black", "Arial "} << "C";
         QTest::newRow("accents count, C locale")
-            << QStringList { "Cafe", "Café", "CAFÉ" } << QStringList { "Cafe", "Café" } << "C";
+            << QStringList{"Cafe", "Café", "CAFÉ"} << QStringList{"Cafe", "Café"} << "C";
         QTest::newRow("accents count, French locale")
-            << QStringList { "Cafe", "Café", "CAFÉ" } << QStringList { "Cafe", "Café" } << "fr_FR";
+            << QStringList{"Cafe", "Café", "CAFÉ"} << QStringList{"Cafe", "Café"} << "fr_FR";
         QTest::newRow("turkish locale, I still folds to i")
-            << QStringList { "Arial", "ARIAL", "Inter", "inter" }
-            << QStringList { "Arial", "Inter" } << "tr_TR";
+            << QStringList{"Arial", "ARIAL", "Inter", "inter"} << QStringList{"Arial", "Inter"}
+            << "tr_TR";
         QTest::newRow("not sorted")
-            << QStringList { "Zapf", "Arial" } << QStringList { "Zapf", "Arial" } << "C";
+            << QStringList{"Zapf", "Arial"} << QStringList{"Zapf", "Arial"} << "C";
     }
 
     void fontRepeatsCollapse()

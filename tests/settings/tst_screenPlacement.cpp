@@ -13,8 +13,8 @@ private slots:
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QRect>("placed");
         const QRect fullHd(0, 0, 1920, 1080);
-        const QList<QRect> one { fullHd };
-        const QList<QRect> two { fullHd, QRect(1920, 0, 1280, 1024) };
+        const QList<QRect> one{fullHd};
+        const QList<QRect> two{fullHd, QRect(1920, 0, 1280, 1024)};
         QTest::newRow("on screen stays")
             << one << QRect(100, 100, 600, 400) << QRect(100, 100, 600, 400);
         QTest::newRow("partly on screen stays")

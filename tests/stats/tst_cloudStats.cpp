@@ -20,8 +20,8 @@ constexpr int NetworkWait = 20000; // generous: the sanitizer build is slow
 class ProbeEngine : public TCloudQuorvelStatEngine
 {
 public:
-    using TCloudQuorvelStatEngine::TCloudQuorvelStatEngine;
     using TCloudAbstractStatEngine::calcHash;
+    using TCloudQuorvelStatEngine::TCloudQuorvelStatEngine;
 };
 
 using Params = QList<QPair<QString, QString>>;
@@ -231,11 +231,16 @@ private slots:
         QTest::addColumn<int>("event");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("value");
-        QTest::newRow("start") << int(Start) << "start" << "1.0";
-        QTest::newRow("install") << int(Install) << "install" << "1.0";
-        QTest::newRow("show help") << int(ShowHelp) << "show-help" << "1.0";
-        QTest::newRow("export 2048") << int(Export2048) << "export-png" << "2048";
-        QTest::newRow("export 512") << int(Export512) << "export-png" << "512";
+        QTest::newRow("start") << int(Start) << "start"
+                               << "1.0";
+        QTest::newRow("install") << int(Install) << "install"
+                                 << "1.0";
+        QTest::newRow("show help") << int(ShowHelp) << "show-help"
+                                   << "1.0";
+        QTest::newRow("export 2048") << int(Export2048) << "export-png"
+                                     << "2048";
+        QTest::newRow("export 512") << int(Export512) << "export-png"
+                                    << "512";
     }
 
     void eventUrls()

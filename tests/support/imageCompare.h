@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QtTest>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <algorithm>
 #include <cmath>
@@ -59,9 +59,9 @@ inline QImage rasterisePdf(const QString &pdf, double dpi)
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
     QProcess p;
-    p.start(pdfRasteriser(), {QStringLiteral("-png"), QStringLiteral("-transp"),
-                              QStringLiteral("-singlefile"), QStringLiteral("-r"),
-                              QString::number(dpi, 'f', 4), pdf, base});
+    p.start(pdfRasteriser(),
+            {QStringLiteral("-png"), QStringLiteral("-transp"), QStringLiteral("-singlefile"),
+             QStringLiteral("-r"), QString::number(dpi, 'f', 4), pdf, base});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return QImage(base + QStringLiteral(".png"));

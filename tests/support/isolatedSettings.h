@@ -15,7 +15,8 @@ public:
     IsolatedSettings()
     {
         qputenv("HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", QDir(m_home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME",
+                QDir(m_home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
         QDir().mkpath(getOptionsFolder(false));
         set(QStringLiteral("send-statistics"), QStringLiteral("0"));
         set(QStringLiteral("stats-url"), QStringLiteral("http://127.0.0.1:9/stat.php"));
@@ -24,7 +25,8 @@ public:
     QString fileName() const { return getOptionsFileName(); }
 
     // Writes a value into the settings file before the window reads it.
-    void set(const QString &key, const QString &value, const QString &section = QStringLiteral("COMMON"))
+    void set(const QString &key, const QString &value,
+             const QString &section = QStringLiteral("COMMON"))
     {
         TIniFile(fileName()).writeString(section, key, value);
     }

@@ -11,8 +11,20 @@ class RecordingCanvas : public TCanvas
 {
 public:
     enum class Op {
-        BeginScene, EndScene, StrokeKind, StrokeColor, StrokeThickness, DrawLine, FontSize,
-        FontFamily, FillColor, TextWidth, TextHeight, FillText, MultiplyMatrix, SetMatrix
+        BeginScene,
+        EndScene,
+        StrokeKind,
+        StrokeColor,
+        StrokeThickness,
+        DrawLine,
+        FontSize,
+        FontFamily,
+        FillColor,
+        TextWidth,
+        TextHeight,
+        FillText,
+        MultiplyMatrix,
+        SetMatrix
     };
 
     struct Line
@@ -36,24 +48,56 @@ public:
     QList<Line> lines;
     QList<Text> texts;
 
-    bool beginScene() override { ops << Op::BeginScene; return TCanvas::beginScene(); }
-    void endScene() override { ops << Op::EndScene; TCanvas::endScene(); }
-    void setStrokeKind(TBrushKind k) override { ops << Op::StrokeKind; TCanvas::setStrokeKind(k); }
-    void setStrokeColor(TAlphaColor c) override { ops << Op::StrokeColor; TCanvas::setStrokeColor(c); }
+    bool beginScene() override
+    {
+        ops << Op::BeginScene;
+        return TCanvas::beginScene();
+    }
+    void endScene() override
+    {
+        ops << Op::EndScene;
+        TCanvas::endScene();
+    }
+    void setStrokeKind(TBrushKind k) override
+    {
+        ops << Op::StrokeKind;
+        TCanvas::setStrokeKind(k);
+    }
+    void setStrokeColor(TAlphaColor c) override
+    {
+        ops << Op::StrokeColor;
+        TCanvas::setStrokeColor(c);
+    }
     void setStrokeThickness(float t) override
     {
         ops << Op::StrokeThickness;
         TCanvas::setStrokeThickness(t);
     }
-    void setFontSize(float s) override { ops << Op::FontSize; TCanvas::setFontSize(s); }
-    void setFontFamily(const QString &f) override { ops << Op::FontFamily; TCanvas::setFontFamily(f); }
-    void setFillColor(TAlphaColor c) override { ops << Op::FillColor; TCanvas::setFillColor(c); }
+    void setFontSize(float s) override
+    {
+        ops << Op::FontSize;
+        TCanvas::setFontSize(s);
+    }
+    void setFontFamily(const QString &f) override
+    {
+        ops << Op::FontFamily;
+        TCanvas::setFontFamily(f);
+    }
+    void setFillColor(TAlphaColor c) override
+    {
+        ops << Op::FillColor;
+        TCanvas::setFillColor(c);
+    }
     void multiplyMatrix(const TMatrix &m) override
     {
         ops << Op::MultiplyMatrix;
         TCanvas::multiplyMatrix(m);
     }
-    void setMatrix(const TMatrix &m) override { ops << Op::SetMatrix; TCanvas::setMatrix(m); }
+    void setMatrix(const TMatrix &m) override
+    {
+        ops << Op::SetMatrix;
+        TCanvas::setMatrix(m);
+    }
 
     void drawLine(const TPointF &from, const TPointF &to, float opacity) override
     {

@@ -58,7 +58,7 @@ void StatServer::serve(QTcpSocket *socket)
     QByteArray buffer = socket->property("pending").toByteArray() + socket->readAll();
     qsizetype end;
     while (socket->state() == QAbstractSocket::ConnectedState
-        && (end = buffer.indexOf("\r\n\r\n")) >= 0) {
+           && (end = buffer.indexOf("\r\n\r\n")) >= 0) {
         const QByteArray head = buffer.left(end);
         buffer.remove(0, end + 4);
         const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
@@ -98,10 +98,10 @@ void StatServer::respond(QTcpSocket *socket, const QString &target)
     }
 }
 
-void StatServer::write(
-    QTcpSocket *socket, int status, const QByteArray &extraHeaders, const QByteArray &body)
+void StatServer::write(QTcpSocket *socket, int status, const QByteArray &extraHeaders,
+                       const QByteArray &body)
 {
     socket->write("HTTP/1.1 " + QByteArray::number(status) + " Status\r\n"
-        + "Content-Type: text/plain\r\n" + "Content-Length: " + QByteArray::number(body.size())
-        + "\r\n" + extraHeaders + "\r\n" + body);
+                  + "Content-Type: text/plain\r\n" + "Content-Length: "
+                  + QByteArray::number(body.size()) + "\r\n" + extraHeaders + "\r\n" + body);
 }

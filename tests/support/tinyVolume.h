@@ -35,11 +35,9 @@ public:
         if (!filler.open(QIODevice::WriteOnly))
             return;
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) {}
         // Whatever the last partial block left: fill it byte by byte.
-        while (filler.write("x", 1) == 1 && filler.flush()) {
-        }
+        while (filler.write("x", 1) == 1 && filler.flush()) {}
     }
 
     bool makeReadOnly()
