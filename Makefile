@@ -6,15 +6,20 @@ SAN_DIR      ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 60
 BUILD_TYPE   ?= RelWithDebInfo
+# Warnings stop the build in continuous integration (.ci/run passes WERROR=ON).
+WERROR       ?= OFF
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev libspng-dev zlib1g-dev \
             fonts-dejavu-core fonts-liberation
 # The tests read printed and exported PDF pages back with poppler's pdftocairo.
 TEST_PACKAGES := poppler-utils
+# The format check.
+FORMAT_PACKAGES := clang-format
 
 
-.PHONY: all deps test-deps fuzz-deps configure build run test test-sanitize fuzz bench clean
+.PHONY: all deps test-deps fuzz-deps format-deps configure build run test test-sanitize fuzz bench \
+        format format-check clean
 
 all: build
 
@@ -24,10 +29,9 @@ deps:
 test-deps:
 	@sh tools/install-deps.sh $(TEST_PACKAGES)
 
-$(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-
-configure: deps $(BUILD_DIR)/CMakeCache.txt
+# Configures every time (quick on a configured tree), so that a changed WERROR takes effect.
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUORVEL_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -40,7 +44,8 @@ test: build test-deps
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps test-deps
-	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_BENCH=OFF
+	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_BENCH=OFF \
+	    -DQUORVEL_WERROR=$(WERROR)
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -60,6 +65,20 @@ fuzz: deps fuzz-deps
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/quorvel-bench --benchmark_min_time=0.5
+
+format-deps:
+	@sh tools/install-deps.sh $(FORMAT_PACKAGES)
+
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
+
+# Rewrites every source file in the style .clang-format describes.
+format: format-deps
+	clang-format -i $(SOURCES)
+
+# Fails, naming the places, when a source file is not in that style.
+format-check: format-deps
+	@clang-format --dry-run -Werror $(SOURCES) && echo "Every source file is formatted."
+
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)
