@@ -12,8 +12,10 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev libspng-dev zlib1g-dev \
             fonts-dejavu-core fonts-liberation
-# The tests read printed and exported PDF pages back with poppler's pdftocairo.
-TEST_PACKAGES := poppler-utils
+# The tests read printed and exported PDF pages back with poppler's pdftocairo. The URW fonts
+# are on most desktops (Ghostscript brings them); fontconfig answers some missing families with
+# their dingbat font, which the label-font tests need to see.
+TEST_PACKAGES := poppler-utils fonts-urw-base35
 # The format check.
 FORMAT_PACKAGES := clang-format
 

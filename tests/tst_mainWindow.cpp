@@ -3,6 +3,7 @@
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
 #include "isolatedSettings.h"
+#include "labelFont.h"
 #include "main.h"
 #include "paintBox.h"
 #include "parameterPanel.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -252,6 +254,51 @@ private slots:
         // A preset replaces whatever was typed.
         trigger(w, QStringLiteral("actPresetClock01"));
         QCOMPARE(control<TComboEdit>(w, "edFontName")->currentText(), QStringLiteral("Arial"));
+    }
+
+    // A missing family is flagged beside its name, once in the status bar, and the empty box
+    // shows the face the labels are drawn in.
+    void fontBoxTellsWhatIsDrawn()
+    {
+        const LabelFont impact = resolveLabelFont(QStringLiteral("Impact"));
+        if (impact.installed)
+            QSKIP("Impact is installed here");
+        TFormMain w;
+        auto *box = control<TComboEdit>(w, "edFontName");
+        auto *warning = w.findChild<QAction *>(QStringLiteral("actFontMissing"));
+        QVERIFY(warning);
+        QVERIFY(!warning->isVisible());
+        QCOMPARE(box->lineEdit()->placeholderText(),
+                 resolveLabelFont(w.gridModel().labelsFontName()).shownFamily);
+
+        trigger(w, QStringLiteral("actPresetClock02"));
+        QVERIFY(warning->isVisible());
+        QCOMPARE(box->toolTip(), impact.missingNote());
+        QCOMPARE(w.statusBar()->currentMessage(), impact.missingNote());
+
+        // An empty box keeps Impact, and says which face stands in for it.
+        w.statusBar()->clearMessage();
+        trigger(w, QStringLiteral("actPresetCircle360"));
+        QVERIFY(!warning->isVisible());
+        QCOMPARE(box->lineEdit()->placeholderText(), impact.shownFamily);
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+
+        typeFont(w, QStringLiteral("DejaVu Sans"));
+        QVERIFY(!warning->isVisible());
+        QCOMPARE(box->toolTip(), QStringLiteral("Font of the labels"));
+    }
+
+    void fontListPreviewsEachFamily()
+    {
+        TFormMain w;
+        auto *box = control<TComboEdit>(w, "edFontName");
+        if (TFontsList().asList().isEmpty())
+            QSKIP("no fonts installed");
+        for (int i = 0; i < box->count(); ++i) {
+            const QString family = box->itemText(i);
+            const QFont face = box->itemData(i, Qt::FontRole).value<QFont>();
+            QCOMPARE(face.family(), isSymbolFamily(family) ? box->font().family() : family);
+        }
     }
 
     void minimumSize_data()

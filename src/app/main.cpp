@@ -3,10 +3,12 @@
 #include "cloudStats.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
+#include "labelFont.h"
 #include "paintBox.h"
 #include "painterCanvas.h"
 #include "parameterPanel.h"
 #include "quorvelVersion.h"
+#include "trimming.h"
 #include "unitOptions.h"
 
 #include <QDateTime>
@@ -158,6 +160,17 @@ void TFormMain::applyPreset(const DialPreset &preset)
     m_panel->setDesign(preset.design);
     updatingUI = false;
     updateGridParams();
+    reportMissingFont();
+}
+
+void TFormMain::reportMissingFont()
+{
+    // Only a font the design itself names: an empty box keeps the font set before.
+    if (trimControlAndBlanks(m_panel->design().fontName).isEmpty())
+        return;
+    const QString note = resolveLabelFont(grid->labelsFontName()).missingNote();
+    if (!note.isEmpty())
+        statusBar()->showMessage(note);
 }
 
 void TFormMain::TrackBarAngleStartChange()
@@ -170,6 +183,7 @@ void TFormMain::updateGridParams()
     if (updatingUI)
         return;
     applyDesign(m_panel->design(), *grid);
+    m_panel->showLabelFont(grid->labelsFontName());
     PaintBox1->requestRepaint();
 }
 

@@ -108,6 +108,8 @@ private:
     // titled `title`; false when cancelled.
     bool askDiameter(const QString &title, double *diameterMm, bool *blackInk);
     void updateCaption();
+    // Says once in the status bar when the design names a font this machine lacks.
+    void reportMissingFont();
     void PaintBox1Paint(QPainter &painter);
     void TrackBarAngleStartChange();
 

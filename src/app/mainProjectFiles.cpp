@@ -108,5 +108,6 @@ bool TFormMain::loadProject(const QString &path, QString *error)
         const ProjectLine entry = splitProjectLine(line);
         setControlValueByName(entry.name, entry.value);
     }
+    reportMissingFont();
     return true;
 }

@@ -74,7 +74,7 @@ void TFormMain::fillFontsList()
 {
     const TFontsList fonts;
     if (!fonts.asList().isEmpty())
-        m_panel->fontBox()->replaceItems(fonts.asList());
+        m_panel->setInstalledFonts(fonts.asList());
 }
 
 void TFormMain::changeEvent(QEvent *event)

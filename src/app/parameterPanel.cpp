@@ -2,16 +2,21 @@
 
 #include "comboEdit.h"
 #include "comboTrackBar.h"
+#include "labelFont.h"
 #include "projectFile.h"
+#include "trimming.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QStyle>
 
 namespace {
 constexpr int LabelWidth = 110;
 constexpr int RowSpacing = 5;
+const char *const FontBoxHint = "Font of the labels";
 
 int indexOf(const DialParameter &parameter)
 {
@@ -87,10 +92,41 @@ QWidget *TParameterPanel::addFontRow(const DialParameter &)
     auto *grid = static_cast<QGridLayout *>(layout());
     m_fontBox = new TComboEdit(this);
     m_fontBox->replaceItems(DesignFontNames);
-    m_fontBox->setToolTip(tr("Font of the labels"));
+    m_fontBox->setToolTip(tr(FontBoxHint));
+    // Every row of the list has the same height, so a long list of previews opens at once.
+    if (auto *list = qobject_cast<QListView *>(m_fontBox->view()))
+        list->setUniformItemSizes(true);
+    m_fontWarning = m_fontBox->lineEdit()->addAction(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
+    m_fontWarning->setObjectName(QStringLiteral("actFontMissing"));
+    m_fontWarning->setVisible(false);
     grid->addWidget(m_fontBox, grid->rowCount(), 1);
     connect(m_fontBox, &TComboEdit::changed, this, &TParameterPanel::parameterChanged);
     return m_fontBox;
+}
+
+void TParameterPanel::setInstalledFonts(const QStringList &families)
+{
+    m_fontBox->replaceItems(families);
+    for (int i = 0; i < families.size(); ++i) {
+        // Symbol fonts would show their name as dingbats; they are listed in the box's own face.
+        QFont face = m_fontBox->font();
+        if (!isSymbolFamily(families.at(i)))
+            face.setFamily(families.at(i));
+        m_fontBox->setItemData(i, face, Qt::FontRole);
+    }
+}
+
+void TParameterPanel::showLabelFont(const QString &modelFamily)
+{
+    const LabelFont drawn = resolveLabelFont(modelFamily);
+    m_fontBox->lineEdit()->setPlaceholderText(drawn.shownFamily);
+    // A name in the box is the model's font; an empty box keeps the font set before.
+    const bool warn = !trimControlAndBlanks(m_fontBox->text()).isEmpty() && drawn.missing();
+    const QString hint = warn ? drawn.missingNote() : tr(FontBoxHint);
+    m_fontWarning->setVisible(warn);
+    m_fontWarning->setToolTip(hint);
+    m_fontBox->setToolTip(hint);
 }
 
 QWidget *TParameterPanel::control(const DialParameter &parameter) const

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class TComboEdit;
 class TComboTrackBar;
@@ -37,6 +38,11 @@ public:
     // The parameter a control edits, or null for any other widget.
     const DialParameter *parameterOf(const QWidget *control) const;
     TComboEdit *fontBox() const { return m_fontBox; }
+    // Offers these installed families in the font box, each drawn in its own face.
+    void setInstalledFonts(const QStringList &families);
+    // Shows how the labels are drawn now that the model's font is `modelFamily`: a warning
+    // beside a name that is not installed, and the face in use while the box is empty.
+    void showLabelFont(const QString &modelFamily);
 
 signals:
     void parameterChanged();
@@ -49,4 +55,5 @@ private:
 
     std::array<QWidget *, DialParameterCount> m_controls{};
     TComboEdit *m_fontBox = nullptr;
+    QAction *m_fontWarning = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "painterCanvas.h"
 
+#include "labelFont.h"
+
 #include <QCache>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -120,7 +122,13 @@ void TPainterCanvas::applyFont()
     if (!m_fontDirty)
         return;
     const Font &f = font();
-    m_font.setFamily(f.family);
+    // Missing families are drawn the same way on every surface: see labelFont.h.
+    if (!m_resolved || m_resolvedFor != f.family) {
+        m_resolved = true;
+        m_resolvedFor = f.family;
+        m_drawnFamily = resolveLabelFont(f.family).family;
+    }
+    m_font.setFamily(m_drawnFamily);
     // Canvas units are the painter's pixels; point sizes are converted with the device's own
     // resolution so that the text is f.size units high on any device.
     const int dpi = m_painter.device() ? m_painter.device()->logicalDpiY() : 96;
@@ -187,6 +195,6 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     }
     const qreal scale = font().size / OutlinePixelSize;
     m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, baseline.x(), baseline.y()) * world);
-    m_painter.fillPath(textOutline(font().family, text), toQColor(fillColor()));
+    m_painter.fillPath(textOutline(m_drawnFamily, text), toQColor(fillColor()));
     m_painter.setWorldTransform(world);
 }

@@ -46,6 +46,9 @@ private:
     qreal m_baseOpacity;
     bool m_outlinesLargeText;
     QFont m_font;
+    bool m_resolved = false;
+    QString m_resolvedFor; // the family the canvas was last asked for
+    QString m_drawnFamily; // and the one it draws
     std::optional<QFontMetricsF> m_metrics;
     bool m_penDirty = true;
     bool m_fontDirty = true;

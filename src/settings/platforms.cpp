@@ -1,4 +1,6 @@
 #include "platforms.h"
+
+#include "fontNames.h"
 #include "quorvelVersion.h"
 
 #include <QCollator>
@@ -125,8 +127,15 @@ TFontsList::TFontsList()
 {}
 
 TFontsList::TFontsList(const QStringList &reportedNames)
-    : FasList(collapseCaseRepeats(reportedNames))
-{}
+{
+    // Qt reports a family shipped by several foundries once per foundry ("Nimbus Sans [urw]",
+    // "Nimbus Sans [UKWN]"); without the foundry they are one family, next to each other.
+    QStringList names;
+    names.reserve(reportedNames.size());
+    for (const QString &name : reportedNames)
+        names.append(withoutFoundry(name));
+    FasList = collapseCaseRepeats(names);
+}
 
 QStringList collapseCaseRepeats(const QStringList &names)
 {

@@ -36,8 +36,9 @@ QString getOptionsFolder(bool create, const QString &executablePath,
 QString getOptionsFileName();
 QString getOptionsFileName(const QString &executablePath, const QString &documentsFolder);
 
-// The installed font families in the order the system reports them, a family reported several
-// times in a row (once per writing system or style, in whatever letter case) listed once.
+// The installed font families in the order the system reports them, without foundry suffixes,
+// a family reported several times in a row (once per writing system, style or foundry, in
+// whatever letter case) listed once.
 // Collected once, when the object is made; the list may be empty.
 class TFontsList
 {

@@ -1,3 +1,4 @@
+#include "fontNames.h"
 #include "platforms.h"
 
 #include <QtTest>
@@ -219,13 +220,24 @@ private slots:
         QCOMPARE(TFontsList(reported).asList(), listed);
     }
 
+    void foundriesAreDropped()
+    {
+        const QStringList reported{"Nimbus Sans [urw]", "Nimbus Sans [UKWN]", "P052 [urw]",
+                                   "Ode [to] joy", "[odd]"};
+        QCOMPARE(TFontsList(reported).asList(),
+                 (QStringList{"Nimbus Sans", "P052", "Ode [to] joy", "[odd]"}));
+    }
+
     void installedFamiliesAreListed()
     {
         const QStringList installed = QFontDatabase::families();
         const QStringList listed = TFontsList().asList();
         QCOMPARE(listed.isEmpty(), installed.isEmpty());
         for (const QString &family : installed)
-            QVERIFY2(listed.contains(family, Qt::CaseInsensitive), qPrintable(family));
+            QVERIFY2(listed.contains(withoutFoundry(family), Qt::CaseInsensitive),
+                     qPrintable(family));
+        for (const QString &family : listed)
+            QVERIFY2(!family.endsWith(u']'), qPrintable(family));
     }
 };
 
