@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A design unlike any preset in every control.
@@ -127,7 +129,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("garbage.kvorn"));
         static const char head[] = "\x00\xff\xfe=\r\n=\n===\rcbLabels=yes\r\nedGridWidth=8\n";
         QByteArray bytes(head, sizeof(head) - 1);
-        bytes += QByteArray(3 * 1024 * 1024, 'x') + "\nedGridLength=99\n"; // one line of megabytes
+        bytes += QByteArray(768 * 1024, 'x') + "\nedGridLength=99\n"; // a line of 768 KiB
         writeFileBytes(path, bytes);
         TFormMain w;
         QVERIFY(w.loadProject(path, nullptr));
@@ -143,6 +145,8 @@ private slots:
         QTest::newRow("missing file") << "missing.kvorn";
         QTest::newRow("a folder") << "afolder";
         QTest::newRow("below a regular file") << "afile/x.kvorn";
+        QTest::newRow("a named pipe") << "apipe";
+        QTest::newRow("not a project") << "picture.png";
     }
 
     void loadFailuresChangeNothing()
@@ -151,6 +155,10 @@ private slots:
         QTemporaryDir dir;
         writeFileBytes(dir.filePath(QStringLiteral("afile")), "edGridCount=3");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("apipe"))).constData(), 0600),
+            0);
+        writeFileBytes(dir.filePath(QStringLiteral("picture.png")), "\x89PNG\r\n\x1a\n");
         TFormMain w;
         const DialDesign before = w.parameterPanel()->design();
         QString error;

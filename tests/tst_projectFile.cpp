@@ -1,7 +1,10 @@
 #include "dialPresets.h"
+#include "fileHelpers.h"
 #include "projectFile.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestProjectFile : public QObject
 {
@@ -69,6 +72,57 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         QCOMPARE(decodeProjectText(bytes), lines);
+    }
+
+    // What reaches the reader as a project and is not one is refused, naming the file.
+    void readRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // null: a named pipe
+        QTest::addColumn<QString>("message");
+        const QByteArray oneLine("edGridCount=3\r\n");
+        QTest::newRow("named pipe") << QByteArray() << "it is not a regular file.";
+        QTest::newRow("over 1 MiB")
+            << oneLine + QByteArray(1024 * 1024, ' ') << "the file is too large to be a project.";
+        QTest::newRow("a picture")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "is not a Quorvel project.";
+        QTest::newRow("empty") << QByteArray("") << "is not a Quorvel project.";
+        QTest::newRow("only unknown names")
+            << QByteArray("edgridcount=3\r\ntitle=x\r\n") << "is not a Quorvel project.";
+    }
+    void readRefuses()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.kvorn"));
+        if (bytes.isNull())
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            writeFileBytes(path, bytes);
+        QStringList lines{QStringLiteral("kept")};
+        QString error;
+        QVERIFY(!readProjectFile(path, &lines, &error));
+        QVERIFY2(error.contains(path) && error.endsWith(message), qPrintable(error));
+        QCOMPARE(lines, QStringList{QStringLiteral("kept")});
+    }
+
+    void readAccepts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("one known line among others") << QByteArray("junk\r\ncbLabels=true\r\n");
+        QTest::newRow("exactly 1 MiB")
+            << QByteArray("cbLabels=true\r\n").leftJustified(1024 * 1024, 'x');
+    }
+    void readAccepts()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.kvorn"));
+        writeFileBytes(path, bytes);
+        QStringList lines;
+        QString error;
+        QVERIFY2(readProjectFile(path, &lines, &error), qPrintable(error));
+        QVERIFY(lines.contains(QStringLiteral("cbLabels=true")));
     }
 
     void splitsAtTheFirstEquals_data()

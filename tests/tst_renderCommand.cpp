@@ -12,6 +12,8 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run
@@ -210,6 +212,31 @@ private slots:
         QCOMPARE(run.err.count(u'\n'), 1);
         QCOMPARE(run.out, QString());
         QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A pipe would block the reader for ever; a picture is not a design.
+    void refusesWhatIsNotAProject_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("named pipe") << true << "it is not a regular file.";
+        QTest::newRow("a picture") << false << "is not a Quorvel project.";
+    }
+    void refusesWhatIsNotAProject()
+    {
+        QFETCH(bool, pipe);
+        QFETCH(QString, message);
+        const QString project = out("not-a-project.kvorn");
+        QFile::remove(project);
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(project).constData(), 0600), 0);
+        else
+            writeFileBytes(project, QByteArray("\x89PNG\r\n\x1a\n", 8));
+        const Run run = render({project, QStringLiteral("-o"), out("never.png")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(project) && run.err.trimmed().endsWith(message),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(out("never.png")));
     }
 
     // A write that fails half-way leaves the file that was there.

@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
-// Far more than any project file; keeps a wrong pick (a video, a disk image) out of memory.
-constexpr qint64 MaxProjectFileBytes = 16 * 1024 * 1024;
+// A project is a few hundred bytes, a few kilobytes at most; anything far larger is a wrong
+// pick (a video, a disk image) and is refused before it is read and decoded.
+constexpr qint64 MaxProjectFileBytes = 1024 * 1024;
 
 constexpr char16_t Windows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -179,21 +182,35 @@ bool readProjectFile(const QString &path, QStringList *lines, QString *error)
             *error = QStringLiteral("Can not load the project \"%1\": %2").arg(path, reason);
         return false;
     };
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         return fail(QStringLiteral("it is a folder."));
+    // A named pipe or a device would block the read or never end.
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("it is not a regular file."));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     const QString tooLarge = QStringLiteral("the file is too large to be a project.");
     if (file.size() > MaxProjectFileBytes)
         return fail(tooLarge);
-    // Devices that report no size are read up to the limit and one byte more.
+    // Read up to the limit and one byte more, in case the file grew since it was measured.
     const QByteArray bytes = file.read(MaxProjectFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     if (bytes.size() > MaxProjectFileBytes)
         return fail(tooLarge);
-    *lines = decodeProjectText(bytes);
+    QStringList decoded = decodeProjectText(bytes);
+    // A picture or a document picked by mistake: nothing in it is a design.
+    const bool anyParameter = std::any_of(decoded.cbegin(), decoded.cend(), [](const QString &l) {
+        return findDialParameter(splitProjectLine(l).name) != nullptr;
+    });
+    if (!anyParameter) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not a Quorvel project.").arg(path);
+        return false;
+    }
+    *lines = std::move(decoded);
     return true;
 }
 

@@ -44,8 +44,9 @@ QStringList projectLines(const DialDesign &design);
 // Applies every line naming a parameter (exact letter case) in file order; the rest is skipped.
 void applyProjectLines(const QStringList &lines, DialDesign &design);
 
-// Reads a whole project file and splits it into lines. Folders and files far too large to be
-// a project are refused. On failure sets *error to a sentence naming the file.
+// Reads a whole project file and splits it into lines. Folders, pipes and devices, files far
+// too large to be a project (over 1 MiB) and files without a single line a project can hold
+// are refused. On failure sets *error to a sentence naming the file.
 bool readProjectFile(const QString &path, QStringList *lines, QString *error);
 
 // Applies a file to a design and its model the way the window's controls take it, line by

@@ -3,8 +3,8 @@
 #include "saveFile.h"
 
 #include <QFile>
-
-#include <algorithm>
+#include <QFileInfo>
+#include <QStringTokenizer>
 
 namespace {
 
@@ -12,95 +12,10 @@ namespace {
 // cannot stall start-up.
 constexpr qint64 MaxReadBytes = 1 << 20;
 
-struct Section
+// Names match without regard to letter case: they are looked up by their case-folded form.
+QString nameKey(const QString &name)
 {
-    QString name;
-    TIniFile::Entries entries;
-};
-using Document = QList<Section>;
-
-bool sameName(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
-
-Section *findSection(Document &document, const QString &name)
-{
-    for (Section &section : document) {
-        if (sameName(section.name, name))
-            return &section;
-    }
-    return nullptr;
-}
-
-const QString *findValue(const Document &document, const QString &section, const QString &key)
-{
-    for (const Section &s : document) {
-        if (!sameName(s.name, section))
-            continue;
-        for (const auto &entry : s.entries) {
-            if (sameName(entry.first, key))
-                return &entry.second;
-        }
-        return nullptr;
-    }
-    return nullptr;
-}
-
-Document parse(const QByteArray &bytes)
-{
-    Document document;
-    Section *current = nullptr;
-    const QString text = QString::fromUtf8(bytes);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &rawLine : lines) {
-        QString line = rawLine.trimmed();
-        if (line.startsWith(QChar(0xFEFF)))
-            line = line.mid(1).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))
-            || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString name = line.mid(1, line.size() - 2).trimmed();
-            current = findSection(document, name);
-            if (!current) {
-                document.append(Section{name, {}});
-                current = &document.last();
-            }
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!current || equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        const bool repeated = std::any_of(
-            current->entries.cbegin(), current->entries.cend(),
-            [&](const auto &entry) { return sameName(entry.first, key); });
-        if (!repeated)
-            current->entries.append({key, line.mid(equals + 1).trimmed()});
-    }
-    return document;
-}
-
-QByteArray format(const Document &document)
-{
-    QString text;
-    for (const Section &section : document) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QLatin1Char('[') + section.name + QStringLiteral("]\n");
-        for (const auto &entry : section.entries)
-            text += entry.first + QLatin1Char('=') + entry.second + QLatin1Char('\n');
-    }
-    return text.toUtf8();
-}
-
-Document readDocument(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parse(file.read(MaxReadBytes));
+    return name.toCaseFolded();
 }
 
 bool hasLineBreak(const QString &text)
@@ -123,20 +38,126 @@ bool isWritableKey(const QString &key)
 
 } // namespace
 
+TIniFile::Section *TIniFile::Document::find(const QString &name)
+{
+    const auto it = index.constFind(nameKey(name));
+    return it == index.constEnd() ? nullptr : &sections[*it];
+}
+
+const TIniFile::Section *TIniFile::Document::find(const QString &name) const
+{
+    const auto it = index.constFind(nameKey(name));
+    return it == index.constEnd() ? nullptr : &sections[*it];
+}
+
+TIniFile::Section &TIniFile::Document::findOrAdd(const QString &name)
+{
+    if (Section *section = find(name))
+        return *section;
+    index.insert(nameKey(name), sections.size());
+    sections.append(Section{name, {}, {}});
+    return sections.last();
+}
+
+const QString *TIniFile::Section::value(const QString &key) const
+{
+    const auto it = index.constFind(nameKey(key));
+    return it == index.constEnd() ? nullptr : &entries[*it].second;
+}
+
+// A repeated key keeps its first value when reading, and is replaced when writing.
+void TIniFile::Section::set(const QString &key, const QString &value, bool replace)
+{
+    const QString k = nameKey(key);
+    const auto it = index.constFind(k);
+    if (it != index.constEnd()) {
+        if (replace)
+            entries[*it].second = value;
+        return;
+    }
+    index.insert(k, entries.size());
+    entries.append({key, value});
+}
+
+TIniFile::Document TIniFile::parse(const QByteArray &bytes)
+{
+    Document document;
+    Section *current = nullptr;
+    const QString text = QString::fromUtf8(bytes);
+    for (QStringView rawLine : QStringTokenizer(text, u'\n')) {
+        QStringView line = rawLine.trimmed();
+        if (line.startsWith(QChar(0xFEFF)))
+            line = line.mid(1).trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            // A repeated section continues the first one.
+            current = &document.findOrAdd(line.mid(1, line.size() - 2).trimmed().toString());
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!current || equals <= 0)
+            continue;
+        current->set(line.left(equals).trimmed().toString(),
+                     line.mid(equals + 1).trimmed().toString(), false);
+    }
+    return document;
+}
+
+QByteArray TIniFile::format(const Document &document)
+{
+    QString text;
+    for (const Section &section : document.sections) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QLatin1Char('[') + section.name + QStringLiteral("]\n");
+        for (const auto &entry : section.entries)
+            text += entry.first + QLatin1Char('=') + entry.second + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
 TIniFile::TIniFile(const QString &fileName)
     : FfileName(fileName)
 {}
 
+TIniFile::Stamp TIniFile::stampOf(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return {info.exists(), info.size(), info.lastModified(), info.metadataChangeTime()};
+}
+
+const TIniFile::Document &TIniFile::document() const
+{
+    // Read once and kept; read again only when the file on disk is another one than the one
+    // read (another instance of the program may have written it).
+    const Stamp stamp = stampOf(FfileName);
+    if (!m_cached || !(stamp == m_stamp)) {
+        m_document = Document();
+        QFile file(FfileName);
+        if (file.open(QIODevice::ReadOnly))
+            m_document = parse(file.read(MaxReadBytes));
+        m_stamp = stamp;
+        m_cached = true;
+    }
+    return m_document;
+}
+
+const QString *TIniFile::find(const QString &section, const QString &key) const
+{
+    const Section *s = document().find(section);
+    return s ? s->value(key) : nullptr;
+}
+
 bool TIniFile::keyExists(const QString &section, const QString &key) const
 {
-    return findValue(readDocument(FfileName), section, key) != nullptr;
+    return find(section, key) != nullptr;
 }
 
 QString TIniFile::readString(const QString &section, const QString &key,
                              const QString &defValue) const
 {
-    const Document document = readDocument(FfileName);
-    const QString *value = findValue(document, section, key);
+    const QString *value = find(section, key);
     return value ? *value : defValue;
 }
 
@@ -163,7 +184,8 @@ bool TIniFile::writeStrings(const QString &section, const Entries &entries)
             return fail(QStringLiteral("the value of \"%1\" holds a line break").arg(entry.first));
     }
 
-    // A write rewrites the whole file: never from a partial or failed read of it.
+    // A write rewrites the whole file: never from a partial or failed read of it, and always
+    // from what is on disk now, so that what another instance wrote is kept.
     Document document;
     if (QFile::exists(FfileName)) {
         QFile existing(FfileName);
@@ -176,23 +198,18 @@ bool TIniFile::writeStrings(const QString &section, const Entries &entries)
             return fail(QStringLiteral("the file is too large to be a settings file"));
         document = parse(bytes);
     }
-    Section *target = findSection(document, section);
-    if (!target) {
-        document.append(Section{section, {}});
-        target = &document.last();
-    }
-    for (const auto &entry : entries) {
-        auto existing = std::find_if(target->entries.begin(), target->entries.end(),
-                                     [&](const auto &e) { return sameName(e.first, entry.first); });
-        if (existing != target->entries.end())
-            existing->second = entry.second;
-        else
-            target->entries.append(entry);
-    }
+    Section &target = document.findOrAdd(section);
+    for (const auto &entry : entries)
+        target.set(entry.first, entry.second, true);
 
     QString reason;
-    if (!writeFileAtomically(FfileName, format(document), &reason))
+    if (!writeFileAtomically(FfileName, format(document), &reason)) {
+        m_cached = false;
         return fail(reason);
+    }
+    m_document = std::move(document);
+    m_stamp = stampOf(FfileName);
+    m_cached = true;
     FerrorString.clear();
     return true;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 
 // The settings file's reader and writer. Section and key names match without regard to
 // letter case, and sections and keys stay in the order in which they were first written.
-// The file on disk is the only state: every read parses it anew and every write rewrites it
-// whole through QSaveFile, so a write reaches the disk at once and a crash leaves either the
-// old file or the new one, never half of one.
+// The file is read once into an index and looked up by hash; it is read again only when the
+// file on disk changes. Every write reads the file as it is on disk now and rewrites it whole
+// through QSaveFile, so a write reaches the disk at once, keeps what another instance wrote,
+// and a crash leaves either the old file or the new one, never half of one.
 //
 // Whatever the file holds, reading never fails: lines outside a section, lines without "=",
 // comments and undecodable bytes are skipped, a repeated section continues the first one, and
@@ -41,8 +44,49 @@ public:
     const QString &errorString() const { return FerrorString; }
 
 private:
+    struct Section
+    {
+        QString name;
+        Entries entries;
+        QHash<QString, qsizetype> index; // case-folded key -> position in entries
+
+        const QString *value(const QString &key) const;
+        void set(const QString &key, const QString &value, bool replace);
+    };
+    struct Document
+    {
+        QList<Section> sections;
+        QHash<QString, qsizetype> index; // case-folded name -> position in sections
+
+        Section *find(const QString &name);
+        const Section *find(const QString &name) const;
+        Section &findOrAdd(const QString &name);
+    };
+    // Tells whether the file on disk is still the one read.
+    struct Stamp
+    {
+        bool exists = false;
+        qint64 size = 0;
+        QDateTime modified;
+        QDateTime changed;
+
+        friend bool operator==(const Stamp &a, const Stamp &b)
+        {
+            return a.exists == b.exists && a.size == b.size && a.modified == b.modified
+                && a.changed == b.changed;
+        }
+    };
+
+    static Document parse(const QByteArray &bytes);
+    static QByteArray format(const Document &document);
+    static Stamp stampOf(const QString &fileName);
+    const Document &document() const;
+    const QString *find(const QString &section, const QString &key) const;
     bool fail(const QString &reason);
 
     QString FfileName;
     QString FerrorString;
+    mutable Document m_document;
+    mutable Stamp m_stamp;
+    mutable bool m_cached = false;
 };

@@ -1,8 +1,35 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+// Makes a rename in the file's folder durable: until the folder itself reaches the disk, a power
+// cut can still bring back the old file, or none. Returns whether the folder was synced; callers
+// ignore a failure (some file systems cannot sync a folder). Elsewhere than on Linux it does
+// nothing.
+inline bool syncFolderOf(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
 
 // Finishes a QSaveFile so that the old file is replaced only by a complete new one. On
 // failure returns false with the system's reason in *reason.
@@ -18,8 +45,10 @@ inline bool commitSaveFile(QSaveFile &file, QString *reason)
         file.cancelWriting();
         return false;
     }
-    if (file.commit())
+    if (file.commit()) {
+        syncFolderOf(file.fileName());
         return true;
+    }
     if (reason)
         *reason = file.errorString();
     return false;

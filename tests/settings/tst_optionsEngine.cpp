@@ -244,6 +244,36 @@ private slots:
         QCOMPARE(readFileBytes(file), "[COMMON]\nclient-id=X\nZoom-Level=b\nalpha=1\n");
     }
 
+    // The file is read once and kept, but what another instance writes is seen and kept.
+    void anotherWriterIsSeenAndKept()
+    {
+        const QString file = settingsFile(QByteArray("[COMMON]\nclient-id=X\nshared=1\n"));
+        TOptionsEngine mine(file);
+        TOptionsEngine other(file);
+        QCOMPARE(mine.readInt(QStringLiteral("shared"), 0), 1);
+        QVERIFY(other.saveString(QStringLiteral("shared"), QStringLiteral("22")));
+        QCOMPARE(mine.readInt(QStringLiteral("shared"), 0), 22);
+        QVERIFY(mine.saveInt(QStringLiteral("mine"), 3));
+        QCOMPARE(other.readInt(QStringLiteral("mine"), 0), 3);
+        QCOMPARE(readFileBytes(file), "[COMMON]\nclient-id=X\nshared=22\nmine=3\n");
+    }
+
+    // Many keys, repeated keys in other letter cases, and a section that comes back.
+    void largeFilesReadLikeSmallOnes()
+    {
+        QByteArray bytes("[COMMON]\nclient-id=X\n");
+        for (int i = 0; i < 20000; ++i)
+            bytes += "key-" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+        bytes += "KEY-7=again\n[TFORMMAIN]\nexists=1\n[common]\nlast=end\n";
+        TOptionsEngine options(settingsFile(bytes));
+        QCOMPARE(options.ClientID(), QStringLiteral("X"));
+        QCOMPARE(options.readString(QStringLiteral("key-7"), QString()), QStringLiteral("7"));
+        QCOMPARE(options.readInt(QStringLiteral("Key-19999"), 0), 19999);
+        QCOMPARE(options.readString(QStringLiteral("last"), QString()), QStringLiteral("end"));
+        QRect frame;
+        QVERIFY(options.loadForm(QStringLiteral("TFORMMAIN"), frame, true, true));
+    }
+
     void readFallsBackToDefaults_data()
     {
         QTest::addColumn<QByteArray>("line");
