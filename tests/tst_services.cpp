@@ -3,6 +3,7 @@
 #include "isolatedSettings.h"
 #include "main.h"
 #include "statServer.h"
+#include "temporaryHome.h"
 #include "unitOptions.h"
 
 #include <QAction>
@@ -159,12 +160,10 @@ private slots:
     void unwritableSettingsAreReportedOnce()
     {
         // The settings folder lies below a regular file: nothing can be created there.
-        QTemporaryDir home;
+        const TemporaryHome home;
         QFile blocker(home.filePath(QStringLiteral("Documents")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
 
         QStringList shown;
         auto closeBoxes = [&] {
