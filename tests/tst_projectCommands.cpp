@@ -1,5 +1,6 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
+#include "dialogWatch.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
@@ -40,22 +41,6 @@ DialDesign unusualDesign()
     d.hideFirst = true;
     d.hideLast = true;
     return d;
-}
-
-// Runs `inDialog` on the file dialog named `name` once it is shown modally by `trigger`.
-void whileDialogOpen(TFormMain &w, const char *name,
-                     const std::function<void(QFileDialog *)> &inDialog,
-                     const std::function<void()> &trigger)
-{
-    bool seen = false;
-    QTimer::singleShot(0, &w, [&] {
-        auto *dialog = w.findChild<QFileDialog *>(QString::fromLatin1(name));
-        QVERIFY(dialog && dialog->isVisible());
-        seen = true;
-        inDialog(dialog);
-    });
-    trigger();
-    QVERIFY(seen);
 }
 
 } // namespace

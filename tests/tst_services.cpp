@@ -1,4 +1,5 @@
 #include "cloudStats.h"
+#include "dialogWatch.h"
 #include "form_about.h"
 #include "isolatedSettings.h"
 #include "main.h"
@@ -83,9 +84,9 @@ private slots:
         TFormMain w;
         showActive(w);
         QTRY_COMPARE(int(stats->events().size()), 2);
-        QTimer::singleShot(
-            0, &w, [&] { w.findChild<QFileDialog *>(QStringLiteral("SaveDialog1"))->reject(); });
-        w.findChild<QAction *>(QStringLiteral("actExportPng2048"))->trigger();
+        whileDialogOpen(
+            w, "SaveDialog1", [](QFileDialog *d) { d->reject(); },
+            [&] { w.findChild<QAction *>(QStringLiteral("actExportPng2048"))->trigger(); });
         QTRY_COMPARE(int(stats->events().size()), 3);
         QVERIFY(stats->events().last().contains(QStringLiteral("ea=export-png")));
         QVERIFY(stats->events().last().contains(QStringLiteral("ev=2048")));
@@ -100,10 +101,9 @@ private slots:
             send->setChecked(false);
             QCOMPARE(settings->get(QStringLiteral("send-statistics")), QStringLiteral("0"));
             showActive(w);
-            QTimer::singleShot(0, &w, [&] {
-                w.findChild<QFileDialog *>(QStringLiteral("SaveDialog1"))->reject();
-            });
-            w.findChild<QAction *>(QStringLiteral("actExportPNG512"))->trigger();
+            whileDialogOpen(
+                w, "SaveDialog1", [](QFileDialog *d) { d->reject(); },
+                [&] { w.findChild<QAction *>(QStringLiteral("actExportPNG512"))->trigger(); });
         }
         TFormMain again;
         QVERIFY(!again.findChild<QAction *>(QStringLiteral("actSendStatistics"))->isChecked());
@@ -194,16 +194,13 @@ private slots:
     {
         TFormMain w;
         for (int i = 0; i < 2; ++i) {
-            bool seen = false;
-            QTimer::singleShot(0, &w, [&] {
-                auto *about = w.findChild<TFormAbout *>();
-                QVERIFY(about && about->isVisible());
-                QCOMPARE(about->windowTitle(), QStringLiteral("About - Quorvel"));
-                seen = true;
-                about->reject();
-            });
-            w.findChild<QAction *>(QStringLiteral("actAbout"))->trigger();
-            QVERIFY(seen);
+            whileDialogOpen<TFormAbout>(
+                w, nullptr,
+                [](TFormAbout *about) {
+                    QCOMPARE(about->windowTitle(), QStringLiteral("About - Quorvel"));
+                    about->reject();
+                },
+                [&] { w.findChild<QAction *>(QStringLiteral("actAbout"))->trigger(); });
             QVERIFY(!w.findChild<TFormAbout *>()); // gone once closed
         }
     }
