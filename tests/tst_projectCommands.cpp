@@ -138,7 +138,8 @@ private slots:
     {
         QFETCH(QString, name);
         QTemporaryDir dir;
-        writeFileBytes(dir.filePath(QStringLiteral("afile")), "edGridCount=3");
+        // A project itself, so that reading it in place of the path below would show.
+        const FileInTheWay afile(dir.filePath(QStringLiteral("afile")), "edGridCount=3");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
         QCOMPARE(
             ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("apipe"))).constData(), 0600),
@@ -164,13 +165,13 @@ private slots:
     {
         QFETCH(QString, name);
         QTemporaryDir dir;
-        writeFileBytes(dir.filePath(QStringLiteral("afile")), "keep");
+        const FileInTheWay afile(dir.filePath(QStringLiteral("afile")));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
         TFormMain w;
         QString error;
         QVERIFY(!w.saveProject(dir.filePath(name), &error));
         QVERIFY2(error.contains(dir.filePath(name)), qPrintable(error));
-        QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("afile"))), QByteArray("keep"));
+        afile.verifyKept();
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("afolder"))).isDir());
     }
 

@@ -1,5 +1,6 @@
 #include "cloudStats.h"
 #include "dialogWatch.h"
+#include "fileHelpers.h"
 #include "form_about.h"
 #include "isolatedSettings.h"
 #include "main.h"
@@ -161,9 +162,7 @@ private slots:
     {
         // The settings folder lies below a regular file: nothing can be created there.
         const TemporaryHome home;
-        QFile blocker(home.filePath(QStringLiteral("Documents")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        const FileInTheWay documents(home.filePath(QStringLiteral("Documents")));
 
         QStringList shown;
         auto closeBoxes = [&] {
@@ -188,6 +187,7 @@ private slots:
                  qPrintable(shown.first()));
         QVERIFY(
             shown.first().endsWith(QStringLiteral(", Need permissions for read and write files.")));
+        documents.verifyKept();
     }
 
     void aboutOpensAFreshWindow()

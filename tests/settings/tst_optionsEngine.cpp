@@ -333,9 +333,8 @@ private slots:
 
     void unwritableFileIsReportedOnce()
     {
-        // Below a regular file no folder can be made, whoever runs the test.
-        const QString blocker = settingsFile(QByteArray("not a folder"));
-        const QString file = blocker + QStringLiteral("/Quorvel/x.ini");
+        const FileInTheWay blocker(settingsFile(), "not a folder");
+        const QString file = blocker.below(QStringLiteral("Quorvel/x.ini"));
         TOptionsEngine options(file);
         QCOMPARE(options.creationError(),
                  QStringLiteral("Can not create options file: ") + file
@@ -348,7 +347,7 @@ private slots:
         QVERIFY(!options.saveString(QStringLiteral("k"), QStringLiteral("v")));
         QVERIFY(!options.save());
         QCOMPARE(options.readInt(QStringLiteral("k"), 7), 7);
-        QCOMPARE(readFileBytes(blocker), QByteArray("not a folder"));
+        blocker.verifyKept();
     }
 
     void unsafeWritesAreRefused_data()
