@@ -1,4 +1,5 @@
 #include "gridDrawHelper.h"
+#include "imageCompare.h"
 #include "painterCanvas.h"
 
 #include <QImage>
@@ -27,17 +28,6 @@ void drawDial(TGridHelper &g, QImage &image)
 int alphaAt(const QImage &image, double x, double y)
 {
     return qAlpha(image.pixel(int(std::floor(x)), int(std::floor(y))));
-}
-
-// The box around every pixel that is more than half covered.
-QRect paintedBounds(const QImage &image)
-{
-    QRect r;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 128)
-                r |= QRect(x, y, 1, 1);
-    return r;
 }
 
 } // namespace
@@ -83,7 +73,7 @@ private slots:
         g.setWidthGridDividers(0);
         QImage image = transparentImage(200);
         drawDial(g, image);
-        QVERIFY(paintedBounds(image).isNull());
+        QVERIFY(coveredBounds(image).isNull());
     }
 
     void uprightAndTurnedLabels()
@@ -101,14 +91,14 @@ private slots:
 
         QImage upright = transparentImage(400);
         drawDial(g, upright);
-        const QRect u = paintedBounds(upright);
+        const QRect u = coveredBounds(upright);
         QVERIFY2(u.width() > 2 * u.height(),
                  qPrintable(QStringLiteral("%1x%2").arg(u.width()).arg(u.height())));
 
         g.setAutoRotateLabels(true);
         QImage turned = transparentImage(400);
         drawDial(g, turned);
-        const QRect t = paintedBounds(turned);
+        const QRect t = coveredBounds(turned);
         QVERIFY(t.height() > 2 * t.width());
 
         // Both stay centred on the label point, 57.5% of 200 to the right of the centre.
