@@ -142,19 +142,39 @@ private slots:
         QCOMPARE(painter.opacity(), 0.8);
     }
 
+    void hugeValuesDoNotHang_data()
+    {
+        QTest::addColumn<float>("gridRadius");
+        QTest::addColumn<float>("gridLength");
+        QTest::addColumn<bool>("covered"); // every pixel, or none
+        // Marks from 2.56 to 5.12 million pixels out, labels some 2.5 million the other way.
+        QTest::newRow("all beyond the picture") << 1e6f << 1e6f << false;
+        // Marks a quarter of a million pixels thick from one side through the centre to the
+        // other.
+        QTest::newRow("marks across the picture") << -1e6f << 2e6f << true;
+    }
+
     void hugeValuesDoNotHang()
     {
+        QFETCH(float, gridRadius);
+        QFETCH(float, gridLength);
+        QFETCH(bool, covered);
         TGridHelper g(512, 512);
         g.setUseLabels(true);
         g.setCounters(50, 50);
-        g.setGridRadius(1e6f);
-        g.setGridLength(1e6f);
+        g.setGridRadius(gridRadius);
+        g.setGridLength(gridLength);
         g.setWidthGridMain(1e5f);
         g.setLabelSize(1e4f);
         g.setLabelRadius(-1e6f);
         QImage image = transparentImage(512);
         drawDial(g, image);
-        QVERIFY(!image.isNull());
+        // Drawing returned, and the picture shows just what the geometry puts into it: a
+        // coordinate that overflowed would leave stray pixels or drop the marks.
+        QImage expected = transparentImage(512);
+        if (covered)
+            expected.fill(Qt::white);
+        QCOMPARE(image, expected);
     }
 };
 
