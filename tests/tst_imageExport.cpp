@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        writeFileBytes(dir.filePath(QStringLiteral("afile")), "keep");
+        const FileInTheWay afile(dir.filePath(QStringLiteral("afile")));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
         const QString path = dir.filePath(name);
         const bool existed = QFileInfo::exists(path);
@@ -151,7 +151,7 @@ private slots:
         QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
         QCOMPARE(QFileInfo::exists(path), existed);
         QCOMPARE(readFileBytes(path), before);
-        QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("afile"))), QByteArray("keep"));
+        afile.verifyKept();
     }
 
     void fullDiskKeepsTheOldImage()

@@ -1,4 +1,5 @@
 #include "gridDrawHelper.h"
+#include "imageCompare.h"
 #include "painterCanvas.h"
 
 #include <QImage>
@@ -27,17 +28,6 @@ void drawDial(TGridHelper &g, QImage &image)
 int alphaAt(const QImage &image, double x, double y)
 {
     return qAlpha(image.pixel(int(std::floor(x)), int(std::floor(y))));
-}
-
-// The box around every pixel that is more than half covered.
-QRect paintedBounds(const QImage &image)
-{
-    QRect r;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 128)
-                r |= QRect(x, y, 1, 1);
-    return r;
 }
 
 } // namespace
@@ -83,7 +73,7 @@ private slots:
         g.setWidthGridDividers(0);
         QImage image = transparentImage(200);
         drawDial(g, image);
-        QVERIFY(paintedBounds(image).isNull());
+        QVERIFY(coveredBounds(image).isNull());
     }
 
     void uprightAndTurnedLabels()
@@ -101,14 +91,14 @@ private slots:
 
         QImage upright = transparentImage(400);
         drawDial(g, upright);
-        const QRect u = paintedBounds(upright);
+        const QRect u = coveredBounds(upright);
         QVERIFY2(u.width() > 2 * u.height(),
                  qPrintable(QStringLiteral("%1x%2").arg(u.width()).arg(u.height())));
 
         g.setAutoRotateLabels(true);
         QImage turned = transparentImage(400);
         drawDial(g, turned);
-        const QRect t = paintedBounds(turned);
+        const QRect t = coveredBounds(turned);
         QVERIFY(t.height() > 2 * t.width());
 
         // Both stay centred on the label point, 57.5% of 200 to the right of the centre.
@@ -152,19 +142,39 @@ private slots:
         QCOMPARE(painter.opacity(), 0.8);
     }
 
+    void hugeValuesDoNotHang_data()
+    {
+        QTest::addColumn<float>("gridRadius");
+        QTest::addColumn<float>("gridLength");
+        QTest::addColumn<bool>("covered"); // every pixel, or none
+        // Marks from 2.56 to 5.12 million pixels out, labels some 2.5 million the other way.
+        QTest::newRow("all beyond the picture") << 1e6f << 1e6f << false;
+        // Marks a quarter of a million pixels thick from one side through the centre to the
+        // other.
+        QTest::newRow("marks across the picture") << -1e6f << 2e6f << true;
+    }
+
     void hugeValuesDoNotHang()
     {
+        QFETCH(float, gridRadius);
+        QFETCH(float, gridLength);
+        QFETCH(bool, covered);
         TGridHelper g(512, 512);
         g.setUseLabels(true);
         g.setCounters(50, 50);
-        g.setGridRadius(1e6f);
-        g.setGridLength(1e6f);
+        g.setGridRadius(gridRadius);
+        g.setGridLength(gridLength);
         g.setWidthGridMain(1e5f);
         g.setLabelSize(1e4f);
         g.setLabelRadius(-1e6f);
         QImage image = transparentImage(512);
         drawDial(g, image);
-        QVERIFY(!image.isNull());
+        // Drawing returned, and the picture shows just what the geometry puts into it: a
+        // coordinate that overflowed would leave stray pixels or drop the marks.
+        QImage expected = transparentImage(512);
+        if (covered)
+            expected.fill(Qt::white);
+        QCOMPARE(image, expected);
     }
 };
 

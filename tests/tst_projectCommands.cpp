@@ -1,5 +1,6 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
+#include "dialogWatch.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
@@ -40,22 +41,6 @@ DialDesign unusualDesign()
     d.hideFirst = true;
     d.hideLast = true;
     return d;
-}
-
-// Runs `inDialog` on the file dialog named `name` once it is shown modally by `trigger`.
-void whileDialogOpen(TFormMain &w, const char *name,
-                     const std::function<void(QFileDialog *)> &inDialog,
-                     const std::function<void()> &trigger)
-{
-    bool seen = false;
-    QTimer::singleShot(0, &w, [&] {
-        auto *dialog = w.findChild<QFileDialog *>(QString::fromLatin1(name));
-        QVERIFY(dialog && dialog->isVisible());
-        seen = true;
-        inDialog(dialog);
-    });
-    trigger();
-    QVERIFY(seen);
 }
 
 } // namespace
@@ -153,7 +138,8 @@ private slots:
     {
         QFETCH(QString, name);
         QTemporaryDir dir;
-        writeFileBytes(dir.filePath(QStringLiteral("afile")), "edGridCount=3");
+        // A project itself, so that reading it in place of the path below would show.
+        const FileInTheWay afile(dir.filePath(QStringLiteral("afile")), "edGridCount=3");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
         QCOMPARE(
             ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("apipe"))).constData(), 0600),
@@ -179,13 +165,13 @@ private slots:
     {
         QFETCH(QString, name);
         QTemporaryDir dir;
-        writeFileBytes(dir.filePath(QStringLiteral("afile")), "keep");
+        const FileInTheWay afile(dir.filePath(QStringLiteral("afile")));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("afolder")));
         TFormMain w;
         QString error;
         QVERIFY(!w.saveProject(dir.filePath(name), &error));
         QVERIFY2(error.contains(dir.filePath(name)), qPrintable(error));
-        QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("afile"))), QByteArray("keep"));
+        afile.verifyKept();
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("afolder"))).isDir());
     }
 

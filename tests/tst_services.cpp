@@ -1,8 +1,11 @@
 #include "cloudStats.h"
+#include "dialogWatch.h"
+#include "fileHelpers.h"
 #include "form_about.h"
 #include "isolatedSettings.h"
 #include "main.h"
 #include "statServer.h"
+#include "temporaryHome.h"
 #include "unitOptions.h"
 
 #include <QAction>
@@ -82,9 +85,9 @@ private slots:
         TFormMain w;
         showActive(w);
         QTRY_COMPARE(int(stats->events().size()), 2);
-        QTimer::singleShot(
-            0, &w, [&] { w.findChild<QFileDialog *>(QStringLiteral("SaveDialog1"))->reject(); });
-        w.findChild<QAction *>(QStringLiteral("actExportPng2048"))->trigger();
+        whileDialogOpen(
+            w, "SaveDialog1", [](QFileDialog *d) { d->reject(); },
+            [&] { w.findChild<QAction *>(QStringLiteral("actExportPng2048"))->trigger(); });
         QTRY_COMPARE(int(stats->events().size()), 3);
         QVERIFY(stats->events().last().contains(QStringLiteral("ea=export-png")));
         QVERIFY(stats->events().last().contains(QStringLiteral("ev=2048")));
@@ -99,10 +102,9 @@ private slots:
             send->setChecked(false);
             QCOMPARE(settings->get(QStringLiteral("send-statistics")), QStringLiteral("0"));
             showActive(w);
-            QTimer::singleShot(0, &w, [&] {
-                w.findChild<QFileDialog *>(QStringLiteral("SaveDialog1"))->reject();
-            });
-            w.findChild<QAction *>(QStringLiteral("actExportPNG512"))->trigger();
+            whileDialogOpen(
+                w, "SaveDialog1", [](QFileDialog *d) { d->reject(); },
+                [&] { w.findChild<QAction *>(QStringLiteral("actExportPNG512"))->trigger(); });
         }
         TFormMain again;
         QVERIFY(!again.findChild<QAction *>(QStringLiteral("actSendStatistics"))->isChecked());
@@ -159,12 +161,8 @@ private slots:
     void unwritableSettingsAreReportedOnce()
     {
         // The settings folder lies below a regular file: nothing can be created there.
-        QTemporaryDir home;
-        QFile blocker(home.filePath(QStringLiteral("Documents")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+        const TemporaryHome home;
+        const FileInTheWay documents(home.filePath(QStringLiteral("Documents")));
 
         QStringList shown;
         auto closeBoxes = [&] {
@@ -189,22 +187,20 @@ private slots:
                  qPrintable(shown.first()));
         QVERIFY(
             shown.first().endsWith(QStringLiteral(", Need permissions for read and write files.")));
+        documents.verifyKept();
     }
 
     void aboutOpensAFreshWindow()
     {
         TFormMain w;
         for (int i = 0; i < 2; ++i) {
-            bool seen = false;
-            QTimer::singleShot(0, &w, [&] {
-                auto *about = w.findChild<TFormAbout *>();
-                QVERIFY(about && about->isVisible());
-                QCOMPARE(about->windowTitle(), QStringLiteral("About - Quorvel"));
-                seen = true;
-                about->reject();
-            });
-            w.findChild<QAction *>(QStringLiteral("actAbout"))->trigger();
-            QVERIFY(seen);
+            whileDialogOpen<TFormAbout>(
+                w, nullptr,
+                [](TFormAbout *about) {
+                    QCOMPARE(about->windowTitle(), QStringLiteral("About - Quorvel"));
+                    about->reject();
+                },
+                [&] { w.findChild<QAction *>(QStringLiteral("actAbout"))->trigger(); });
             QVERIFY(!w.findChild<TFormAbout *>()); // gone once closed
         }
     }

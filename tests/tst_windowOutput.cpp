@@ -1,5 +1,6 @@
 #include "crossDial.h"
 #include "dialImage.h"
+#include "dialogWatch.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
@@ -23,22 +24,6 @@ namespace {
 
 constexpr double SamePicture = 0.01;
 constexpr int ComparePixels = 512;
-
-// Runs `act` on the dialog named `name` as soon as it is shown, even when another modal
-// dialog comes first.
-void whenDialogShows(QWidget &window, const char *name, std::function<void(QDialog *)> act)
-{
-    auto *poll = new QTimer(&window);
-    QObject::connect(poll, &QTimer::timeout, &window, [poll, &window, name, act] {
-        auto *dialog = window.findChild<QDialog *>(QString::fromLatin1(name));
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->deleteLater();
-        poll->stop();
-        act(dialog);
-    });
-    poll->start(10);
-}
 
 QImage windowDialImage(const TFormMain &w)
 {
@@ -174,19 +159,17 @@ private slots:
     {
         TFormMain w;
         const QString path = dir.filePath(QStringLiteral("chosen.svg"));
-        bool asked = false;
-        whenDialogShows(w, "DiameterDialog", [&](QDialog *d) {
+        // First the size and ink, then the file.
+        const DialogWatch<QDialog> asked(w, "DiameterDialog", [&](QDialog *d) {
             auto *diameter = d->findChild<QDoubleSpinBox *>(QStringLiteral("diameter"));
             auto *black = d->findChild<QCheckBox *>(QStringLiteral("blackInk"));
             QCOMPARE(diameter->value(), 100.0);
             QVERIFY(black->isVisible() && !black->isChecked());
             diameter->setValue(42.5);
             black->setChecked(true);
-            asked = true;
             d->accept();
         });
-        whenDialogShows(w, "VectorSaveDialog", [&](QDialog *d) {
-            auto *files = static_cast<QFileDialog *>(d);
+        const DialogWatch<QFileDialog> named(w, "VectorSaveDialog", [&](QFileDialog *files) {
             const QString suggested = QFileInfo(files->selectedFiles().value(0)).fileName();
             QVERIFY2(suggested.endsWith(QStringLiteral(" - 42.5 mm - grid.svg")),
                      qPrintable(suggested));
@@ -195,7 +178,8 @@ private slots:
             QMetaObject::invokeMethod(files, "accept");
         });
         w.findChild<QAction *>(QStringLiteral("actExportSvg"))->trigger();
-        QVERIFY(asked);
+        QVERIFY(asked.seen());
+        QVERIFY(named.seen());
         const QByteArray svg = readFileBytes(path);
         QVERIFY(svg.contains("width=\"42.5mm\""));
         QVERIFY(!svg.contains("#ffffff")); // neither marks nor labels
@@ -206,22 +190,26 @@ private slots:
         TFormMain again;
         double offered = 0;
         bool black = false;
-        whenDialogShows(again, "DiameterDialog", [&](QDialog *d) {
-            offered = d->findChild<QDoubleSpinBox *>(QStringLiteral("diameter"))->value();
-            black = d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->isChecked();
-            d->reject();
-        });
-        again.findChild<QAction *>(QStringLiteral("actExportPdf"))->trigger();
+        whileDialogOpen<QDialog>(
+            again, "DiameterDialog",
+            [&](QDialog *d) {
+                offered = d->findChild<QDoubleSpinBox *>(QStringLiteral("diameter"))->value();
+                black = d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->isChecked();
+                d->reject();
+            },
+            [&] { again.findChild<QAction *>(QStringLiteral("actExportPdf"))->trigger(); });
         QCOMPARE(offered, 42.5);
         QVERIFY(black);
 
         // Printing is always in black: it does not ask.
         bool inkOffered = true;
-        whenDialogShows(again, "DiameterDialog", [&](QDialog *d) {
-            inkOffered = d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->isVisible();
-            d->reject();
-        });
-        again.findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
+        whileDialogOpen<QDialog>(
+            again, "DiameterDialog",
+            [&](QDialog *d) {
+                inkOffered = d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->isVisible();
+                d->reject();
+            },
+            [&] { again.findChild<QAction *>(QStringLiteral("actPrint"))->trigger(); });
         QVERIFY(!inkOffered);
     }
 

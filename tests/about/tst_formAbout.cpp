@@ -1,3 +1,4 @@
+#include "dialogWatch.h"
 #include "form_about.h"
 #include "quorvelVersion.h"
 
@@ -155,16 +156,15 @@ private slots:
     {
         QWidget owner;
         for (int opening = 0; opening < 2; ++opening) {
-            bool shown = false;
-            QTimer::singleShot(0, &owner, [&] {
-                auto *about = qobject_cast<TFormAbout *>(QApplication::activeModalWidget());
-                QVERIFY(about);
-                QCOMPARE(about->parentWidget(), &owner);
-                shown = true;
-                control<QPushButton>(*about, "Button1")->click();
-            });
-            QCOMPARE(TFormAbout::execute(&owner), int(QDialog::Accepted));
-            QVERIFY(shown);
+            int result = -1;
+            whileDialogOpen<TFormAbout>(
+                owner, nullptr,
+                [&](TFormAbout *about) {
+                    QCOMPARE(about->parentWidget(), &owner);
+                    control<QPushButton>(*about, "Button1")->click();
+                },
+                [&] { result = TFormAbout::execute(&owner); });
+            QCOMPARE(result, int(QDialog::Accepted));
             QVERIFY(owner.findChildren<TFormAbout *>().isEmpty());
         }
     }

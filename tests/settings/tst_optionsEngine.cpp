@@ -1,5 +1,6 @@
 #include "fileHelpers.h"
 #include "platforms.h"
+#include "temporaryHome.h"
 #include "unitOptions.h"
 
 #include <QtTest>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -34,13 +34,15 @@ class TestOptionsEngine : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
+    // Settings files lie beside home; the default store looks inside it.
+    TemporaryHome m_home{QStringLiteral("home")};
     int m_fileCount = 0;
 
     // A fresh settings file name per call, holding bytes unless they are null.
     QString settingsFile(const QByteArray &bytes = QByteArray())
     {
-        const QString name = m_tmp.filePath(QStringLiteral("quorvel-%1.ini").arg(++m_fileCount));
+        const QString name = m_home.tempFilePath(
+            QStringLiteral("quorvel-%1.ini").arg(++m_fileCount));
         if (!bytes.isNull())
             writeFileBytes(name, bytes);
         return name;
@@ -49,10 +51,7 @@ class TestOptionsEngine : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_tmp.isValid());
-        qputenv("HOME", QFile::encodeName(m_tmp.filePath(QStringLiteral("home"))));
-        qputenv("XDG_CONFIG_HOME",
-                QFile::encodeName(m_tmp.filePath(QStringLiteral("home/.config"))));
+        QVERIFY(m_home.isValid());
         QStandardPaths::setTestModeEnabled(true);
     }
 
@@ -334,9 +333,8 @@ private slots:
 
     void unwritableFileIsReportedOnce()
     {
-        // Below a regular file no folder can be made, whoever runs the test.
-        const QString blocker = settingsFile(QByteArray("not a folder"));
-        const QString file = blocker + QStringLiteral("/Quorvel/x.ini");
+        const FileInTheWay blocker(settingsFile(), "not a folder");
+        const QString file = blocker.below(QStringLiteral("Quorvel/x.ini"));
         TOptionsEngine options(file);
         QCOMPARE(options.creationError(),
                  QStringLiteral("Can not create options file: ") + file
@@ -349,7 +347,7 @@ private slots:
         QVERIFY(!options.saveString(QStringLiteral("k"), QStringLiteral("v")));
         QVERIFY(!options.save());
         QCOMPARE(options.readInt(QStringLiteral("k"), 7), 7);
-        QCOMPARE(readFileBytes(blocker), QByteArray("not a folder"));
+        blocker.verifyKept();
     }
 
     void unsafeWritesAreRefused_data()
@@ -387,7 +385,7 @@ private slots:
         getOptionsFolder(true);
         TOptionsEngine options;
         QCOMPARE(options.fileName(),
-                 m_tmp.filePath(QStringLiteral("home/Documents/Quorvel/tst_optionsEngine.ini")));
+                 m_home.filePath(QStringLiteral("Documents/Quorvel/tst_optionsEngine.ini")));
         QVERIFY(options.creationError().isEmpty());
         QVERIFY(QFileInfo(options.fileName()).isFile());
     }

@@ -1,12 +1,12 @@
 #include "fontNames.h"
 #include "platforms.h"
+#include "temporaryHome.h"
 
 #include <QtTest>
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -22,12 +22,14 @@ class TestPlatforms : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
+    // The argument-free routines look at the real documents folder: home is a sub-folder
+    // here, beside the test cases' own folders.
+    TemporaryHome m_home{QStringLiteral("home")};
 
     // A private folder per test case holding a (never run) executable's path.
     QString executableIn(const QString &folder, const QString &name = QStringLiteral("quorvel"))
     {
-        const QString path = m_tmp.filePath(folder);
+        const QString path = m_home.tempFilePath(folder);
         if (!QDir().mkpath(path))
             qFatal("cannot make %s", qPrintable(path));
         return path + QLatin1Char('/') + name;
@@ -36,11 +38,7 @@ class TestPlatforms : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_tmp.isValid());
-        // The argument-free routines look at the real documents folder: point home here.
-        qputenv("HOME", QFile::encodeName(m_tmp.filePath(QStringLiteral("home"))));
-        qputenv("XDG_CONFIG_HOME",
-                QFile::encodeName(m_tmp.filePath(QStringLiteral("home/.config"))));
+        QVERIFY(m_home.isValid());
         QStandardPaths::setTestModeEnabled(true);
     }
 
@@ -115,8 +113,8 @@ private slots:
                 touch(target);
             QVERIFY(QFile::link(target, markerPath));
         }
-        const QString documents = m_tmp.filePath(QStringLiteral("portable-") + marker
-                                                 + QStringLiteral("/docs"));
+        const QString documents = m_home.tempFilePath(QStringLiteral("portable-") + marker
+                                                      + QStringLiteral("/docs"));
 
         QCOMPARE(isPortable(exe), portable);
         const QString folder = portable ? appFolder : documents + QStringLiteral("/Quorvel/");
@@ -144,7 +142,7 @@ private slots:
     {
         QFETCH(QString, executable);
         QFETCH(QString, fileName);
-        const QString documents = m_tmp.filePath(QStringLiteral("names"));
+        const QString documents = m_home.tempFilePath(QStringLiteral("names"));
         QCOMPARE(getOptionsFileName(QStringLiteral("/opt/q/") + executable, documents),
                  documents + QStringLiteral("/Quorvel/") + fileName);
     }
@@ -152,7 +150,7 @@ private slots:
     void folderIsMadeOnlyOnRequest()
     {
         const QString exe = executableIn(QStringLiteral("create/bin"));
-        const QString documents = m_tmp.filePath(QStringLiteral("create/no/such/docs"));
+        const QString documents = m_home.tempFilePath(QStringLiteral("create/no/such/docs"));
         const QString folder = documents + QStringLiteral("/Quorvel/");
         QCOMPARE(getOptionsFolder(false, exe, documents), folder);
         QVERIFY(!QFileInfo::exists(documents));
@@ -177,7 +175,7 @@ private slots:
 
     void runningProgramUsesDocumentsFolder()
     {
-        const QString folder = m_tmp.filePath(QStringLiteral("home/Documents/Quorvel/"));
+        const QString folder = m_home.filePath(QStringLiteral("Documents/Quorvel/"));
         QVERIFY(!isPortable());
         QCOMPARE(getOptionsFileName(), folder + QStringLiteral("tst_platforms.ini"));
         QCOMPARE(getOptionsFolder(true), folder);

@@ -2,9 +2,9 @@
 
 #include "iniFile.h"
 #include "platforms.h"
+#include "temporaryHome.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 // Points the settings at a fresh home folder, so window tests never read or write the user's
 // real settings, and keeps the statistics client off the network: sending is switched off and
@@ -14,9 +14,6 @@ class IsolatedSettings
 public:
     IsolatedSettings()
     {
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME",
-                QDir(m_home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
         QDir().mkpath(getOptionsFolder(false));
         set(QStringLiteral("send-statistics"), QStringLiteral("0"));
         set(QStringLiteral("stats-url"), QStringLiteral("http://127.0.0.1:9/stat.php"));
@@ -37,5 +34,5 @@ public:
     }
 
 private:
-    QTemporaryDir m_home;
+    TemporaryHome m_home;
 };
