@@ -10,7 +10,7 @@ BUILD_TYPE   ?= RelWithDebInfo
 WERROR       ?= OFF
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev libspng-dev zlib1g-dev \
+PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev \
             fonts-dejavu-core fonts-liberation
 # The tests read printed and exported PDF pages back with poppler's pdftocairo. The URW fonts
 # are on most desktops (Ghostscript brings them); fontconfig answers some missing families with
@@ -65,8 +65,11 @@ fuzz: deps fuzz-deps
 	    -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
 
+# In-process measurements with their ratios, then whole processes compared.
 bench: build
-	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/quorvel-bench --benchmark_min_time=0.5
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/quorvel-bench
+	@dir=$$(mktemp -d) && $(BUILD_DIR)/bin/quorvel-process-bench $(BUILD_DIR)/bin/quorvel-render \
+	    $(BUILD_DIR)/bin/quorvel-minimal-save $$dir 15; status=$$?; rm -rf $$dir; exit $$status
 
 format-deps:
 	@sh tools/install-deps.sh $(FORMAT_PACKAGES)

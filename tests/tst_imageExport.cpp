@@ -75,6 +75,92 @@ private slots:
                  image.convertToFormat(QImage::Format_ARGB32));
     }
 
+    // The encoder converts rows as it compresses them, in bands: whatever the shape and content
+    // of the image, every pixel read back premultiplies to exactly the pixel drawn.
+    void pngKeepsEveryPixel_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QImage every(256, 256, QImage::Format_ARGB32_Premultiplied);
+        for (int alpha = 0; alpha < 256; ++alpha)
+            for (int value = 0; value < 256; ++value) {
+                const int v = std::min(value, alpha);
+                every.setPixel(alpha, value, qRgba(v, alpha - v, v / 2, alpha));
+            }
+        QTest::newRow("every alpha and value") << every;
+        TGridHelper g = crossDial();
+        g.setUseLabels(true);
+        QTest::newRow("many bands") << renderDialImage(g, 2048);
+        QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+        one.fill(qRgba(10, 20, 30, 40));
+        QTest::newRow("one pixel") << one;
+        QTest::newRow("one wide row") << renderDialImage(g, 2048).copy(0, 1024, 2048, 1);
+        QTest::newRow("one tall column") << renderDialImage(g, 2048).copy(1024, 0, 1, 2048);
+        QTest::newRow("opaque, another format")
+            << renderDialImage(g, 300).convertToFormat(QImage::Format_RGB32);
+    }
+    void pngKeepsEveryPixel()
+    {
+        QFETCH(QImage, image);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("image.png"));
+        QString error;
+        QVERIFY2(writeImageFile(image, path, &error), qPrintable(error));
+        const QImage back = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(back.size(), image.size());
+        const QImage drawn = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < back.height(); ++y) {
+            const auto *read = reinterpret_cast<const QRgb *>(back.constScanLine(y));
+            const auto *want = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+            for (int x = 0; x < back.width(); ++x) {
+                if (qPremultiply(read[x]) != want[x])
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 read back as %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(want[x], 8, 16)
+                                         .arg(read[x], 8, 16)));
+            }
+        }
+    }
+
+    // The window keeps one canvas between exports: drawn on again, it holds nothing of the
+    // last picture.
+    void exportsDrawOnOneCanvas()
+    {
+        TGridHelper cross = crossDial();
+        TGridHelper dial(200, 200);
+        applyDesign(findDialPreset(QStringLiteral("Clock - 01"))->design, dial);
+        QImage kept;
+        const uchar *memory = nullptr;
+        {
+            const QImage first = renderDialImage(cross, 700, &kept);
+            memory = first.constBits();
+        }
+        const QImage second = renderDialImage(dial, 700, &kept);
+        QCOMPARE(second.constBits(), memory);
+        QVERIFY(second == renderDialImage(dial, 700));
+        // Another size needs another canvas.
+        QCOMPARE(renderDialImage(dial, 500, &kept).size(), QSize(500, 500));
+        QCOMPARE(kept.size(), QSize(500, 500));
+    }
+
+    void newCanvasIsTransparent_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("small") << 100;
+        QTest::newRow("huge pages") << 2048;
+    }
+    void newCanvasIsTransparent()
+    {
+        QFETCH(int, pixels);
+        const QImage canvas = newDialCanvas(pixels);
+        QCOMPARE(canvas.size(), QSize(pixels, pixels));
+        QCOMPARE(canvas.format(), QImage::Format_ARGB32_Premultiplied);
+        QImage clear(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        QVERIFY(canvas == clear);
+        QVERIFY(newDialCanvas(0).isNull());
+    }
+
     void pngIsNoLargerThanQtsDefault_data()
     {
         QTest::addColumn<QString>("preset");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 
 #include <memory>
@@ -136,4 +137,5 @@ private:
     bool m_projectFileChosen = false;
     QFileDialog *SaveDialog1 = nullptr;    // image export dialog
     QFileDialog *m_vectorDialog = nullptr; // SVG and PDF export dialog
+    QImage m_exportCanvas;                 // kept between PNG exports of one size
 };

@@ -87,8 +87,9 @@ void TFormMain::exportPNG(float size)
 bool TFormMain::exportImage(const QString &path, float size, QString *error)
 {
     // The model keeps the export size until the next paint sets the area's size again, so
-    // the screen never shows the dial at the export size.
-    const QImage image = renderDialImage(*grid, size);
+    // the screen never shows the dial at the export size. One canvas serves every export of a
+    // size: fresh memory costs more to map than the whole encoding takes.
+    const QImage image = renderDialImage(*grid, size, &m_exportCanvas);
     return writeImageFile(image, path, error);
 }
 

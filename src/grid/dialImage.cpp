@@ -11,20 +11,107 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
-QImage renderDialImage(TGridHelper &grid, float size)
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr size_t HugePage = 2 * 1024 * 1024;
+
+struct MappedCanvas
+{
+    void *base;
+    size_t length;
+};
+
+void unmapCanvas(void *info)
+{
+    auto *canvas = static_cast<MappedCanvas *>(info);
+#ifdef Q_OS_LINUX
+    ::munmap(canvas->base, canvas->length);
+#endif
+    delete canvas;
+}
+
+// Fresh anonymous memory, aligned to huge pages and advised to use them: a 16 MiB canvas then
+// costs eight page faults instead of four thousand, which otherwise take longer than drawing
+// and encoding together. The memory starts out zero, which is transparent. Null where the
+// system refuses; the caller then takes an ordinary image.
+QImage mappedCanvas(int pixels)
+{
+#ifdef Q_OS_LINUX
+    const qsizetype bytesPerLine = qsizetype(pixels) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(pixels);
+    if (bytes < HugePage)
+        return {};
+    const size_t length = (bytes + HugePage - 1) / HugePage * HugePage;
+    void *raw = ::mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return {};
+    // Keep the aligned part only.
+    const auto start = reinterpret_cast<quintptr>(raw);
+    const quintptr aligned = (start + HugePage - 1) / HugePage * HugePage;
+    if (aligned > start)
+        ::munmap(raw, aligned - start);
+    if (const size_t tail = (start + length + HugePage) - (aligned + length))
+        ::munmap(reinterpret_cast<void *>(aligned + length), tail);
+    void *base = reinterpret_cast<void *>(aligned);
+    ::madvise(base, length, MADV_HUGEPAGE); // a refusal only costs speed
+    auto *info = new MappedCanvas{base, length};
+    QImage image(static_cast<uchar *>(base), pixels, pixels, bytesPerLine,
+                 QImage::Format_ARGB32_Premultiplied, unmapCanvas, info);
+    if (image.isNull())
+        unmapCanvas(info);
+    return image;
+#else
+    Q_UNUSED(pixels);
+    return {};
+#endif
+}
+
+} // namespace
+
+QImage newDialCanvas(int pixels)
+{
+    if (pixels <= 0)
+        return {};
+    QImage image = mappedCanvas(pixels);
+    if (image.isNull()) {
+        image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull())
+            image.fill(Qt::transparent);
+    }
+    return image;
+}
+
+QImage renderDialImage(TGridHelper &grid, float size, QImage *reuse)
 {
     grid.setSizeW(size);
     grid.setSizeH(size);
     const int pixels = std::max(roundHalfEvenToInt(size), 0);
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image;
+    if (reuse && reuse->width() == pixels && reuse->height() == pixels
+        && reuse->format() == QImage::Format_ARGB32_Premultiplied) {
+        // Let go of the kept reference first, so that clearing does not copy the image.
+        image = std::exchange(*reuse, QImage());
+        image.fill(Qt::transparent);
+    } else {
+        image = newDialCanvas(pixels);
+    }
     if (image.isNull())
         return image;
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    TPainterCanvas canvas(painter);
-    grid.draw(canvas);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        TPainterCanvas canvas(painter);
+        grid.draw(canvas);
+    }
+    if (reuse)
+        *reuse = image;
     return image;
 }
 

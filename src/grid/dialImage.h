@@ -5,9 +5,15 @@
 
 class TGridHelper;
 
-// Draws the dial at full resolution on a new transparent square image of `size` pixels a
-// side. The model's own size becomes the export size, so the dial fills the square.
-QImage renderDialImage(TGridHelper &grid, float size);
+// Draws the dial at full resolution on a transparent square image of `size` pixels a side.
+// The model's own size becomes the export size, so the dial fills the square. With `reuse`,
+// the image kept there is drawn on again when it has the size (no fresh memory to map), and
+// the new image is kept there for the next call.
+QImage renderDialImage(TGridHelper &grid, float size, QImage *reuse = nullptr);
+
+// A transparent premultiplied ARGB square of `pixels` a side, in memory that is quick to
+// touch for the first time; null when there is no memory for it.
+QImage newDialCanvas(int pixels);
 
 // Writes an image atomically: an existing file is replaced only once the new one is complete.
 // The format follows the file name's extension; ".png" uses a fast lossless encoder. On

@@ -1,6 +1,7 @@
 #include "painterCanvas.h"
 
 #include "labelFont.h"
+#include "textShapes.h"
 
 #include <QCache>
 #include <QPaintDevice>
@@ -134,31 +135,36 @@ void TPainterCanvas::applyFont()
     const int dpi = m_painter.device() ? m_painter.device()->logicalDpiY() : 96;
     m_font.setPointSizeF(f.size * 72.0 / (dpi > 0 ? dpi : 96));
     m_painter.setFont(m_font);
+    m_shapeKey = TextShapes::keyOf(m_font, m_painter.device());
     m_fontDirty = false;
 }
 
-const QFontMetricsF &TPainterCanvas::metrics()
+TextShapes::Face TPainterCanvas::face()
 {
     applyFont();
-    if (!m_metrics)
-        m_metrics.emplace(m_font, m_painter.device());
-    return *m_metrics;
+    return TextShapes::local().face(m_shapeKey, m_font, m_painter.device());
+}
+
+qreal TPainterCanvas::advance(const QString &text)
+{
+    applyFont();
+    return TextShapes::local().advance(m_shapeKey, text, m_font, m_painter.device());
 }
 
 float TPainterCanvas::textWidth(const QString &text)
 {
-    return float(metrics().horizontalAdvance(text));
+    return float(advance(text));
 }
 
 float TPainterCanvas::textHeight(const QString &)
 {
-    return float(metrics().height());
+    return float(face().height);
 }
 
 void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
                               TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign)
 {
-    const QFontMetricsF &fm = metrics();
+    const TextShapes::Face fm = face();
     applyOpacity(opacity);
     // Text is filled with the fill colour; QPainter fills glyphs with the pen.
     m_painter.setPen(toQColor(fillColor()));
@@ -181,14 +187,14 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     TTextAlign h = hAlign;
     if (rtl && h != TTextAlign::Center)
         h = h == TTextAlign::Leading ? TTextAlign::Trailing : TTextAlign::Leading;
-    const qreal w = fm.horizontalAdvance(text);
-    const qreal x = alignedStart(h, rect.Left, rect.width(), w);
-    const qreal top = alignedStart(vAlign, rect.Top, rect.height(), fm.height());
-    const QPointF baseline(x, top + fm.ascent());
-
     const QTransform world = m_painter.worldTransform();
     const qreal devicePixels = font().size * std::sqrt(std::abs(world.determinant()))
         * (m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0);
+    const qreal w = advance(text);
+    const qreal x = alignedStart(h, rect.Left, rect.width(), w);
+    const qreal top = alignedStart(vAlign, rect.Top, rect.height(), fm.height);
+    const QPointF baseline(x, top + fm.ascent);
+
     if (!m_outlinesLargeText || devicePixels <= LargeTextPixels) {
         m_painter.drawText(baseline, text);
         return;

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "canvas.h"
+#include "textShapes.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPen>
 #include <QTransform>
-
-#include <optional>
 
 class QPainter;
 
@@ -28,15 +26,12 @@ public:
 
 protected:
     void strokeChanged() override { m_penDirty = true; }
-    void fontChanged() override
-    {
-        m_metrics.reset();
-        m_fontDirty = true;
-    }
+    void fontChanged() override { m_fontDirty = true; }
     void matrixChanged() override;
 
 private:
-    const QFontMetricsF &metrics();
+    TextShapes::Face face();
+    qreal advance(const QString &text);
     void applyPen();
     void applyFont();
     void applyOpacity(float opacity);
@@ -49,7 +44,7 @@ private:
     bool m_resolved = false;
     QString m_resolvedFor; // the family the canvas was last asked for
     QString m_drawnFamily; // and the one it draws
-    std::optional<QFontMetricsF> m_metrics;
+    QString m_shapeKey;    // the font and device the text caches are kept under
     bool m_penDirty = true;
     bool m_fontDirty = true;
     bool m_penIsForText = false;

@@ -1,31 +1,147 @@
 #include "pngWriter.h"
 
+#include "vectorState.h"
+
 #include <QImage>
 #include <QIODevice>
+#include <QtEndian>
 
-#include <spng.h>
 #include <zlib.h>
 
-#include <memory>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
-struct SpngDeleter
+using Bytes = std::vector<unsigned char>;
+
+// Rows are deflated in bands of about this many raw bytes, each band on its own and in
+// parallel where there are cores for it. With run-length matching (distance one) a band
+// loses nothing by starting afresh; the bands, and so the file, are the same on every machine.
+constexpr size_t BandBytes = 2 * 1024 * 1024;
+constexpr size_t OutputStep = 64 * 1024;
+
+void appendBigEndian(Bytes &out, quint32 value)
 {
-    void operator()(spng_ctx *ctx) const { spng_ctx_free(ctx); }
+    const quint32 be = qToBigEndian(value);
+    const auto *p = reinterpret_cast<const unsigned char *>(&be);
+    out.insert(out.end(), p, p + 4);
+}
+
+void appendChunk(Bytes &out, const char type[4], const unsigned char *data, size_t length)
+{
+    appendBigEndian(out, quint32(length));
+    const auto *t = reinterpret_cast<const unsigned char *>(type);
+    out.insert(out.end(), t, t + 4);
+    if (length)
+        out.insert(out.end(), data, data + length);
+    uLong crc = crc32(0, t, 4);
+    if (length)
+        crc = crc32(crc, data, uInt(length));
+    appendBigEndian(out, quint32(crc));
+}
+
+// One PNG row of straight-alpha R, G, B, A bytes after a filter byte of 0 ("none").
+void convertRow(const QRgb *source, int width, unsigned char *row)
+{
+    *row++ = 0;
+    for (int x = 0; x < width; ++x) {
+        // Rounded to the nearest straight colour, so that premultiplying it again gives back
+        // exactly the pixel drawn (Qt's own converters differ from CPU to CPU in the last bit).
+        const QRgb c = qUnpremultiply(source[x]);
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            // A, R, G, B from the top byte down becomes R, G, B, A in memory: swap red and blue.
+            const quint32 rgba = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+            std::memcpy(row, &rgba, 4);
+            row += 4;
+        } else {
+            *row++ = uchar(qRed(c));
+            *row++ = uchar(qGreen(c));
+            *row++ = uchar(qBlue(c));
+            *row++ = uchar(qAlpha(c));
+        }
+    }
+}
+
+struct Band
+{
+    int firstRow = 0;
+    int rows = 0;
+    bool last = false;
+    Bytes deflated;
+    uLong adler = 1;
+    size_t rawLength = 0;
+    bool ok = false;
 };
 
-int writeToDevice(spng_ctx *, void *user, void *data, size_t length)
+// Deflates a band of rows as raw deflate data that the next band can follow: a sync flush
+// ends every band but the last, which ends the stream.
+void deflateBand(const QImage &image, Band &band)
 {
-    auto *device = static_cast<QIODevice *>(user);
-    return device->write(static_cast<const char *>(data), qint64(length)) == qint64(length)
-        ? 0
-        : SPNG_IO_ERROR;
+    // Drawing leaves the vector registers in a state that slows zlib down three times; new
+    // threads inherit that state from the one that drew.
+    clearUpperVectorState();
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
+        return;
+    const int width = image.width();
+    Bytes row(size_t(width) * 4 + 1);
+    unsigned char chunk[OutputStep];
+    bool failed = false;
+    auto pump = [&](int flush) {
+        do {
+            zs.next_out = chunk;
+            zs.avail_out = uInt(sizeof chunk);
+            const int rc = deflate(&zs, flush);
+            if (rc == Z_STREAM_ERROR) {
+                failed = true;
+                return;
+            }
+            band.deflated.insert(band.deflated.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
+        } while (zs.avail_out == 0);
+    };
+    for (int y = band.firstRow; y < band.firstRow + band.rows && !failed; ++y) {
+        convertRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, row.data());
+        band.adler = adler32(band.adler, row.data(), uInt(row.size()));
+        band.rawLength += row.size();
+        zs.next_in = row.data();
+        zs.avail_in = uInt(row.size());
+        pump(Z_NO_FLUSH);
+    }
+    if (!failed)
+        pump(band.last ? Z_FINISH : Z_SYNC_FLUSH);
+    deflateEnd(&zs);
+    band.ok = !failed;
+}
+
+void deflateBands(const QImage &image, std::vector<Band> &bands)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = std::min<size_t>(bands.size(), cores);
+    if (workers <= 1) {
+        for (Band &band : bands)
+            deflateBand(image, band);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < bands.size(); i = next++)
+            deflateBand(image, bands[i]);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(workers);
+    for (size_t i = 0; i < workers; ++i)
+        threads.emplace_back(work);
+    for (std::thread &t : threads)
+        t.join();
 }
 
 } // namespace
 
-bool writePng(const QImage &image, QIODevice &device, QString *error)
+bool writePng(const QImage &source, QIODevice &device, QString *error)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -33,36 +149,56 @@ bool writePng(const QImage &image, QIODevice &device, QString *error)
         return false;
     };
 
-    // PNG keeps straight (not premultiplied) alpha, bytes in R, G, B, A order.
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    if (rgba.isNull())
+    // Dial images are drawn premultiplied; anything else is brought there first.
+    QImage converted;
+    const QImage *image = &source;
+    if (source.format() != QImage::Format_ARGB32_Premultiplied) {
+        converted = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image = &converted;
+    }
+    if (image->isNull())
         return fail(QStringLiteral("out of memory."));
 
-    std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!ctx)
-        return fail(QStringLiteral("out of memory."));
+    const int width = image->width();
+    const int height = image->height();
+    const size_t rowBytes = size_t(width) * 4 + 1;
+    const int rowsPerBand = int(std::max<size_t>(1, BandBytes / rowBytes));
+    std::vector<Band> bands;
+    for (int y = 0; y < height; y += rowsPerBand) {
+        Band band;
+        band.firstRow = y;
+        band.rows = std::min(rowsPerBand, height - y);
+        bands.push_back(std::move(band));
+    }
+    bands.back().last = true;
+    deflateBands(*image, bands);
 
-    spng_ihdr header{};
-    header.width = quint32(rgba.width());
-    header.height = quint32(rgba.height());
-    header.bit_depth = 8;
-    header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    appendBigEndian(header, quint32(width));
+    appendBigEndian(header, quint32(height));
+    // 8 bits a channel, colour with alpha, deflate, adaptive filtering (all "none"), no interlace.
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    appendChunk(png, "IHDR", header.data(), header.size());
 
-    int rc = spng_set_png_stream(ctx.get(), writeToDevice, &device);
-    if (!rc)
-        rc = spng_set_ihdr(ctx.get(), &header);
-    if (!rc)
-        rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING);
-    if (!rc)
-        rc = spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE);
-    if (rc)
-        return fail(QString::fromUtf8(spng_strerror(rc)));
+    // The zlib stream around the bands: its header, the bands, the Adler-32 of all rows.
+    uLong adler = 1;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        Band &band = bands[i];
+        if (!band.ok)
+            return fail(QStringLiteral("out of memory."));
+        adler = i == 0 ? band.adler : adler32_combine(adler, band.adler, z_off_t(band.rawLength));
+        if (i == 0)
+            band.deflated.insert(band.deflated.begin(), {0x78, 0x9C});
+        if (band.last)
+            appendBigEndian(band.deflated, quint32(adler));
+        appendChunk(png, "IDAT", band.deflated.data(), band.deflated.size());
+        Bytes().swap(band.deflated);
+    }
+    appendChunk(png, "IEND", nullptr, 0);
 
-    // Four bytes a pixel keep every row 32-bit aligned, so the rows lie back to back.
-    rc = spng_encode_image(ctx.get(), rgba.constBits(), size_t(rgba.sizeInBytes()), SPNG_FMT_PNG,
-                           SPNG_ENCODE_FINALIZE);
-    if (rc)
-        return fail(device.errorString().isEmpty() ? QString::fromUtf8(spng_strerror(rc))
-                                                   : device.errorString());
+    if (device.write(reinterpret_cast<const char *>(png.data()), qint64(png.size()))
+        != qint64(png.size()))
+        return fail(device.errorString());
     return true;
 }

@@ -7,5 +7,6 @@ class QIODevice;
 
 // Encodes an image as an 8-bit RGBA PNG. Dial images are mostly empty space and long runs of
 // one colour, so run-length deflate without row filters compresses them as well as the
-// default encoder at a fraction of its time.
+// default encoder at a fraction of its time. Rows are converted as they are compressed (no
+// second copy of the image), in bands that run in parallel on machines with several cores.
 bool writePng(const QImage &image, QIODevice &device, QString *error);
