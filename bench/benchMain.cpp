@@ -1,6 +1,11 @@
+#include "benchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+
+#include <cstring>
+#include <vector>
 
 // Text measuring and drawing need a GUI application; run headless unless told otherwise.
 int main(int argc, char **argv)
@@ -9,10 +14,22 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Repetitions of different benchmarks are interleaved, so that a slow spell of a busy
+    // machine spreads over all of them instead of spoiling one comparison.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (char *arg : args)
+        given = given || std::strncmp(arg, "--benchmark_enable_random_interleaving", 38) == 0;
+    if (!given)
+        args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,7 @@
-// Drawing one dial onto an antialiased image, as a repaint of the window or an export does.
+// Redrawing the dial as the window does on every paint, onto an antialiased image.
 
-#include "dialPresets.h"
-#include "gridDrawHelper.h"
+#include "benchDesigns.h"
+#include "benchRatios.h"
 #include "painterCanvas.h"
 
 #include <benchmark/benchmark.h>
@@ -11,58 +11,32 @@
 
 namespace {
 
-enum Design { Default, Grid360, Dense };
-
-DialDesign designFor(Design which)
+void redraw(benchmark::State &state, BenchDesign which, int width, int height)
 {
-    switch (which) {
-    case Grid360:
-        return findDialPreset(QStringLiteral("Grid 360"))->design;
-    case Dense: {
-        DialDesign d = defaultDialPreset().design;
-        d.gridCount = 50;
-        d.dividersCount = 50;
-        d.labels = true;
-        return d;
-    }
-    case Default:
-        break;
-    }
-    return defaultDialPreset().design;
-}
-
-void BM_draw(benchmark::State &state)
-{
-    const auto which = Design(state.range(0));
-    const int width = int(state.range(1));
-    const int height = int(state.range(2));
-
-    TGridHelper grid(200, 200);
-    applyDesign(designFor(which), grid);
+    TGridHelper grid = benchGrid(which);
     grid.updateSize(float(width), float(height));
-
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-
     for (auto _ : state) {
         TPainterCanvas canvas(painter);
         grid.draw(canvas);
     }
 }
 
-void drawArgs(benchmark::internal::Benchmark *b)
-{
-    b->ArgNames({"design", "w", "h"});
-    for (int design : {Default, Grid360, Dense}) {
-        b->Args({design, 900, 550});
-        b->Args({design, 2048, 2048});
+const bool registered = [] {
+    for (BenchDesign which : BenchDesigns) {
+        for (const QSize size : {QSize(900, 550), QSize(2048, 2048)}) {
+            const std::string name = std::string("redraw/") + benchDesignName(which) + "/"
+                + std::to_string(size.width()) + "x" + std::to_string(size.height());
+            benchmark::RegisterBenchmark(name.c_str(), redraw, which, size.width(), size.height())
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(comparedRepetitions)
+                ->MinTime(0.2); // a redraw is short: enough of them to reach a steady state
+        }
     }
-    b->Unit(benchmark::kMillisecond);
-}
+    return true;
+}();
 
 } // namespace
-
-// design: 0 = Default, 1 = "Grid 360", 2 = dense (50 marks, 50 dividers, labels on)
-BENCHMARK(BM_draw)->Apply(drawArgs)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,9 +1,11 @@
-// The 2048-pixel export against QImage::save's defaults and against the floor: deflating the
-// same pixels with the run-length strategy and writing the bytes, with no PNG around them.
+// The 2048-pixel PNG export against QImage::save's defaults and against the floor: clearing a
+// canvas, deflating the same pixels with the run-length strategy and writing the bytes, with
+// no PNG around them and nothing drawn.
 
+#include "benchDesigns.h"
+#include "benchRatios.h"
 #include "dialImage.h"
-#include "dialPresets.h"
-#include "gridDrawHelper.h"
+#include "vectorState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,42 +21,39 @@ namespace {
 
 constexpr int ExportSize = 2048;
 
-const char *presetName(int index)
-{
-    return index == 0 ? "Default" : "Grid 360";
-}
-
-TGridHelper presetGrid(int index)
-{
-    TGridHelper grid(200, 200);
-    applyDesign(findDialPreset(QString::fromLatin1(presetName(index)))->design, grid);
-    return grid;
-}
-
-QImage renderedImage(int index)
-{
-    TGridHelper grid = presetGrid(index);
-    return renderDialImage(grid, ExportSize);
-}
-
-void BM_export(benchmark::State &state)
+// The window's export: one canvas reused from export to export.
+void exportPng(benchmark::State &state, BenchDesign which)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dial.png"));
-    TGridHelper grid = presetGrid(int(state.range(0)));
+    TGridHelper grid = benchGrid(which);
+    QImage canvas;
     for (auto _ : state) {
-        const QImage image = renderDialImage(grid, ExportSize);
+        const QImage image = renderDialImage(grid, ExportSize, &canvas);
         if (!writeImageFile(image, path, nullptr))
             state.SkipWithError("export failed");
     }
     state.counters["bytes"] = double(QFile(path).size());
 }
 
-void BM_qimageSave(benchmark::State &state)
+// quorvel-render's export: a new canvas each time.
+void exportPngNewCanvas(benchmark::State &state, BenchDesign which)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dial.png"));
-    const QImage image = renderedImage(int(state.range(0)));
+    TGridHelper grid = benchGrid(which);
+    for (auto _ : state) {
+        if (!writeImageFile(renderDialImage(grid, ExportSize), path, nullptr))
+            state.SkipWithError("export failed");
+    }
+}
+
+void qimageSave(benchmark::State &state, BenchDesign which)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dial.png"));
+    TGridHelper grid = benchGrid(which);
+    const QImage image = renderDialImage(grid, ExportSize);
     for (auto _ : state) {
         if (!image.save(path))
             state.SkipWithError("save failed");
@@ -62,16 +61,22 @@ void BM_qimageSave(benchmark::State &state)
     state.counters["bytes"] = double(QFile(path).size());
 }
 
-void BM_floorDeflateRle(benchmark::State &state)
+void floor(benchmark::State &state, BenchDesign which)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dial.raw"));
-    const QImage rgba = renderedImage(int(state.range(0))).convertToFormat(QImage::Format_RGBA8888);
+    TGridHelper grid = benchGrid(which);
+    const QImage rgba = renderDialImage(grid, ExportSize).convertToFormat(QImage::Format_RGBA8888);
     const std::vector<unsigned char> pixels(rgba.constBits(),
                                             rgba.constBits() + rgba.sizeInBytes());
     // Touched once here, so that no iteration pays for mapping fresh pages.
+    QImage canvas(ExportSize, ExportSize, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
     QByteArray out(int(compressBound(uLong(pixels.size()))), '\0');
     for (auto _ : state) {
+        canvas.fill(Qt::transparent);
+        // The same clean vector state the export encodes in.
+        clearUpperVectorState();
         z_stream zs{};
         deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE);
         zs.next_in = const_cast<Bytef *>(pixels.data());
@@ -88,15 +93,24 @@ void BM_floorDeflateRle(benchmark::State &state)
     state.counters["bytes"] = double(QFile(path).size());
 }
 
-void presets(benchmark::internal::Benchmark *b)
-{
-    b->ArgName("preset")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-    b->Repetitions(3)->ReportAggregatesOnly(true);
-}
+const bool registered = [] {
+    for (BenchDesign which : BenchDesigns) {
+        const std::string design = benchDesignName(which);
+        benchmark::RegisterBenchmark(("export/" + design).c_str(), exportPng, which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+        benchmark::RegisterBenchmark(("export-new-canvas/" + design).c_str(), exportPngNewCanvas,
+                                     which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+        benchmark::RegisterBenchmark(("qimage-save/" + design).c_str(), qimageSave, which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+        benchmark::RegisterBenchmark(("floor/" + design).c_str(), floor, which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+    }
+    return true;
+}();
 
 } // namespace
-
-// preset: 0 = Default, 1 = "Grid 360"; each at 2048 x 2048
-BENCHMARK(BM_export)->Apply(presets);
-BENCHMARK(BM_qimageSave)->Apply(presets);
-BENCHMARK(BM_floorDeflateRle)->Apply(presets);

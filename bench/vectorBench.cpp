@@ -1,28 +1,38 @@
-// Vector export of a whole file at 100 mm: SVG and PDF, Default and "Grid 360".
+// Vector export of a whole file at 100 mm against drawing the same dial straight onto
+// QSvgGenerator and QPdfWriter, saved the same durable way (written aside, synced, renamed,
+// folder synced): what the export does beyond that is its overhead. The durable save itself
+// is measured apart, against a plain write of the same bytes.
 
+#include "benchDesigns.h"
+#include "benchRatios.h"
 #include "dialOutput.h"
-#include "dialPresets.h"
-#include "gridDrawHelper.h"
+#include "painterCanvas.h"
+#include "saveFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
-const char *presetName(int index)
-{
-    return index == 0 ? "Default" : "Grid 360";
-}
+constexpr double DiameterMm = 100;
+constexpr qreal LayoutUnits = 1024;
 
-void exportVector(benchmark::State &state, const char *suffix)
+void exportVector(benchmark::State &state, BenchDesign which, const char *suffix)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dial.") + QString::fromLatin1(suffix));
-    TGridHelper grid(200, 200);
-    applyDesign(findDialPreset(QString::fromLatin1(presetName(int(state.range(0)))))->design, grid);
+    TGridHelper grid = benchGrid(which);
     DialOutputOptions options;
+    options.diameterMm = DiameterMm;
     for (auto _ : state) {
         if (!writeDialFile(grid, path, options, nullptr))
             state.SkipWithError("export failed");
@@ -30,18 +40,101 @@ void exportVector(benchmark::State &state, const char *suffix)
     state.counters["bytes"] = double(QFile(path).size());
 }
 
-void BM_exportSvg(benchmark::State &state)
+void drawStraight(TGridHelper &grid, QPainter &painter)
 {
-    exportVector(state, "svg");
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    grid.setSizeW(float(LayoutUnits));
+    grid.setSizeH(float(LayoutUnits));
+    TPainterCanvas canvas(painter);
+    grid.draw(canvas);
 }
 
-void BM_exportPdf(benchmark::State &state)
+void straightSvg(benchmark::State &state, BenchDesign which)
 {
-    exportVector(state, "pdf");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dial.svg"));
+    TGridHelper grid = benchGrid(which);
+    for (auto _ : state) {
+        QSaveFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&file);
+        svg.setResolution(2540);
+        const int units = int(std::lround(DiameterMm * 100));
+        svg.setSize(QSize(units, units));
+        svg.setViewBox(QRectF(0, 0, LayoutUnits, LayoutUnits));
+        {
+            QPainter painter(&svg);
+            drawStraight(grid, painter);
+        }
+        commitSaveFile(file, nullptr);
+    }
 }
+
+void straightPdf(benchmark::State &state, BenchDesign which)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dial.pdf"));
+    TGridHelper grid = benchGrid(which);
+    for (auto _ : state) {
+        QSaveFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&file);
+        pdf.setResolution(1200);
+        const int points = int(std::ceil(DiameterMm / 25.4 * 72));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QSize(points, points), QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF()));
+        {
+            QPainter painter(&pdf);
+            const qreal side = DiameterMm / 25.4 * 1200;
+            painter.scale(side / LayoutUnits, side / LayoutUnits);
+            drawStraight(grid, painter);
+        }
+        commitSaveFile(file, nullptr);
+    }
+}
+
+// What saving durably costs beside a plain write, for a file the size of an SVG dial.
+void durableSave(benchmark::State &state, bool durable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dial.svg"));
+    const QByteArray bytes(20000, 'x');
+    for (auto _ : state) {
+        if (durable) {
+            writeFileAtomically(path, bytes, nullptr);
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                state.SkipWithError("write failed");
+        }
+    }
+}
+
+const bool registered = [] {
+    for (BenchDesign which : BenchDesigns) {
+        const std::string design = benchDesignName(which);
+        benchmark::RegisterBenchmark(("svg/" + design).c_str(), exportVector, which, "svg")
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+        benchmark::RegisterBenchmark(("svg-straight/" + design).c_str(), straightSvg, which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+        benchmark::RegisterBenchmark(("pdf/" + design).c_str(), exportVector, which, "pdf")
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+        benchmark::RegisterBenchmark(("pdf-straight/" + design).c_str(), straightPdf, which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+    }
+    benchmark::RegisterBenchmark("save/plain 20 kB", durableSave, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Apply(comparedRepetitions);
+    benchmark::RegisterBenchmark("save/durable 20 kB", durableSave, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Apply(comparedRepetitions);
+    return true;
+}();
 
 } // namespace
-
-// preset: 0 = Default, 1 = "Grid 360"
-BENCHMARK(BM_exportSvg)->ArgName("preset")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_exportPdf)->ArgName("preset")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,70 @@
+#include "benchRatios.h"
+
+#include "benchDesigns.h"
+
+#include <cmath>
+#include <cstdio>
+
+void comparedRepetitions(benchmark::internal::Benchmark *b)
+{
+    b->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
+}
+
+void RatioReporter::ReportRuns(const std::vector<Run> &runs)
+{
+    for (const Run &run : runs) {
+        const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+        if (run.error_occurred || !(single || run.aggregate_name == "median"))
+            continue;
+        const double seconds = run.GetAdjustedRealTime()
+            / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        m_medianMs[run.run_name.function_name] = seconds * 1e3;
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double RatioReporter::median(const std::string &name) const
+{
+    const auto it = m_medianMs.find(name);
+    return it == m_medianMs.end() ? NAN : it->second;
+}
+
+void RatioReporter::printRatios() const
+{
+    struct Comparison
+    {
+        const char *title;
+        const char *top;
+        const char *bottom;
+        const char *goal;
+    };
+    const Comparison comparisons[] = {
+        {"PNG export 2048 / floor", "export/", "floor/", "<= 1.3"},
+        {"QImage::save / PNG export", "qimage-save/", "export/", ">= 5"},
+        {"SVG 100 mm / straight QSvgGenerator", "svg/", "svg-straight/", "<= 1.1"},
+        {"PDF 100 mm / straight QPdfWriter", "pdf/", "pdf-straight/", "<= 1.1"},
+    };
+    std::printf("\nComparisons (medians of the same run)\n");
+    std::printf("%-38s %-20s %-20s %-20s goal\n", "", "Default", "Grid 360", "dense");
+    for (const Comparison &c : comparisons) {
+        std::printf("%-38s", c.title);
+        for (BenchDesign which : BenchDesigns) {
+            const double top = median(c.top + std::string(benchDesignName(which)));
+            const double bottom = median(c.bottom + std::string(benchDesignName(which)));
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%.2fx (%.1f/%.1f ms)", top / bottom, top, bottom);
+            std::printf(" %-20s", std::isnan(top / bottom) ? "-" : cell);
+        }
+        std::printf(" %s\n", c.goal);
+    }
+    std::printf("%-38s", "redraw 900 x 550");
+    for (BenchDesign which : BenchDesigns) {
+        const double ms = median("redraw/" + std::string(benchDesignName(which)) + "/900x550");
+        char cell[64];
+        std::snprintf(cell, sizeof cell, "%.2f ms", ms);
+        std::printf(" %-20s", std::isnan(ms) ? "-" : cell);
+    }
+    std::printf(" dense <= 1.5 ms\n");
+    std::printf("%-38s %.2f ms durable, %.2f ms plain\n", "saving 20 kB (in the vector figures)",
+                median("save/durable 20 kB"), median("save/plain 20 kB"));
+}

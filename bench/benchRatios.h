@@ -1,0 +1,24 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+// Every measurement that enters a comparison runs 15 times, interleaved at random with the
+// others (see main), and is compared by its median.
+void comparedRepetitions(benchmark::internal::Benchmark *b);
+
+// Prints what the console reporter prints and keeps each benchmark's median; at the end,
+// printRatios() sets the comparisons out beside their goals.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override;
+    void printRatios() const;
+
+private:
+    double median(const std::string &name) const;
+
+    std::map<std::string, double> m_medianMs;
+};
