@@ -33,8 +33,6 @@ private slots:
         TGridHelper g = crossDial();
         const QImage image = renderDialImage(g, 1600);
         QCOMPARE(image.size(), QSize(1600, 1600));
-        QCOMPARE(g.sizeW(), 1600.0f);
-        QCOMPARE(g.circleSizePix(), 800.0f);
         // A mark reaching radius 100 ends at the middle of each edge.
         QCOMPARE(qAlpha(image.pixel(1597, 800)), 255);
         QCOMPARE(qAlpha(image.pixel(800, 1597)), 255);

@@ -195,8 +195,8 @@ private slots:
         control<TComboTrackBar>(w, "edGridCount")->setValue(2);
         control<QCheckBox>(w, "cbLabels")->setChecked(false);
 
-        // While the preset fills the controls the model must not move.
-        const int itemsBefore = w.gridModel().gridItems();
+        // The model takes the whole preset at once: the controls, as they are filled, show
+        // what it already holds.
         QList<int> seenDuringPreset;
         connect(control<TComboTrackBar>(w, "edGridCount"), &TComboTrackBar::valueChanged, &w,
                 [&] { seenDuringPreset << w.gridModel().gridItems(); });
@@ -204,7 +204,7 @@ private slots:
         const int before = w.paintBox()->repaintRequests();
         trigger(w, preset.name());
         QCOMPARE(w.paintBox()->repaintRequests(), before + 1);
-        QCOMPARE(seenDuringPreset, QList<int>{itemsBefore});
+        QCOMPARE(seenDuringPreset, QList<int>{int(preset.design.gridCount)});
         QCOMPARE(w.parameterPanel()->design(), preset.design);
         verifyModelMatches(w.gridModel(), preset.design);
 
@@ -219,7 +219,7 @@ private slots:
         TFormMain w;
         QMenu *menu = nullptr;
         for (QAction *a : w.menuBar()->actions())
-            if (a->text() == QStringLiteral("Preset"))
+            if (a->text().remove(u'&') == QStringLiteral("Preset"))
                 menu = a->menu();
         QVERIFY(menu);
         QStringList captions;
@@ -274,14 +274,14 @@ private slots:
         trigger(w, QStringLiteral("actPresetClock02"));
         QVERIFY(warning->isVisible());
         QCOMPARE(box->toolTip(), impact.missingNote());
-        QCOMPARE(w.statusBar()->currentMessage(), impact.missingNote());
+        QVERIFY2(w.statusBar()->currentMessage().endsWith(impact.missingNote()),
+                 qPrintable(w.statusBar()->currentMessage()));
 
         // An empty box keeps Impact, and says which face stands in for it.
-        w.statusBar()->clearMessage();
         trigger(w, QStringLiteral("actPresetCircle360"));
         QVERIFY(!warning->isVisible());
         QCOMPARE(box->lineEdit()->placeholderText(), impact.shownFamily);
-        QCOMPARE(w.statusBar()->currentMessage(), QString());
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Preset \"Grid 360\" applied"));
 
         typeFont(w, QStringLiteral("DejaVu Sans"));
         QVERIFY(!warning->isVisible());

@@ -1,5 +1,6 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
+#include "designInput.h"
 #include "dialogWatch.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
@@ -57,7 +58,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("design.kvorn"));
         TFormMain w;
-        w.parameterPanel()->setDesign(unusualDesign());
+        enterDesign(w, unusualDesign());
         QString error;
         QVERIFY2(w.saveProject(path, &error), qPrintable(error));
 

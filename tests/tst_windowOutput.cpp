@@ -1,4 +1,5 @@
 #include "crossDial.h"
+#include "designInput.h"
 #include "dialImage.h"
 #include "dialogWatch.h"
 #include "dialPresets.h"
@@ -52,7 +53,8 @@ private slots:
         QCOMPARE(tail,
                  (QStringList{QString(), QStringLiteral("Export: SVG\u2026"),
                               QStringLiteral("Export: PDF\u2026"), QString(),
-                              QStringLiteral("Print\u2026"), QStringLiteral("Copy image")}));
+                              QStringLiteral("Print\u2026"), QStringLiteral("Copy image"),
+                              QString(), QStringLiteral("&Quit")}));
     }
 
     void copyImagePutsTheDialOnTheClipboard()
@@ -114,7 +116,7 @@ private slots:
             return;
 
         // Measured to a thousandth of the diameter.
-        w.parameterPanel()->setDesign(crossDesign());
+        enterDesign(w, crossDesign());
         QVERIFY(w.printDial(printer, mm, &error));
         verifyCrossAtTrueSize(printer.outputFileName(), mm);
     }

@@ -1,17 +1,19 @@
 #include "main.h"
 
 #include "cloudStats.h"
+#include "dialDocument.h"
+#include "dialOutput.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
 #include "labelFont.h"
 #include "paintBox.h"
-#include "painterCanvas.h"
 #include "parameterPanel.h"
 #include "quorvelVersion.h"
 #include "trimming.h"
 #include "unitOptions.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -27,7 +29,7 @@ constexpr int LeftPanelWidth = 321;
 constexpr int SplitterWidth = 8;
 constexpr int LeftPanelMinimumWidth = 20;
 constexpr int AreaPadding = 5;
-constexpr float InitialGridSize = 200;
+constexpr int StatusMessageMs = 5000;
 } // namespace
 
 TFormMain::TFormMain(QWidget *parent)
@@ -40,6 +42,7 @@ TFormMain::~TFormMain()
 {
     // Hiding the window on the way out can still commit a half-typed value; let it go nowhere.
     disconnect(m_panel, nullptr, this, nullptr);
+    disconnect(m_document, nullptr, this, nullptr);
     // The model first, then the services; statistics still queued are dropped unsent and
     // requests under way are abandoned without waiting for the network.
     grid.reset();
@@ -50,14 +53,20 @@ TFormMain::~TFormMain()
 void TFormMain::FormCreate()
 {
     firstShow = true;
+    m_document = new TDialDocument(this);
+    connect(m_document, &TDialDocument::changed, this, &TFormMain::updateGridParams);
+    connect(m_document, &TDialDocument::modifiedChanged, this, &TFormMain::updateCaption);
+    connect(m_document, &TDialDocument::filePathChanged, this, &TFormMain::updateCaption);
     createLayout();
     grid = std::make_unique<TGridHelper>(InitialGridSize, InitialGridSize);
     createMenus();
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignClientWidth, DesignClientHeight);
+    setAcceptDrops(true);
     startServices();
     updateCaption();
-    actPresetDefault->trigger();
+    // The document starts with the Default design, as if its preset had been applied.
+    updateGridParams();
 }
 
 void TFormMain::createLayout()
@@ -80,8 +89,7 @@ void TFormMain::createLayout()
     m_panel = new TParameterPanel;
     VertScrollBox1->setWidget(m_panel);
     leftLayout->addWidget(VertScrollBox1);
-    connect(m_panel, &TParameterPanel::parameterChanged, this,
-            &TFormMain::TrackBarAngleStartChange);
+    connect(m_panel, &TParameterPanel::parameterEdited, this, &TFormMain::TrackBarAngleStartChange);
 
     LayoutRight = new QWidget(Splitter1);
     LayoutRight->setObjectName(QStringLiteral("LayoutRight"));
@@ -105,10 +113,12 @@ void TFormMain::createLayout()
 
 void TFormMain::createMenus()
 {
-    menuFile = menuBar()->addMenu(tr("File"));
-    menuPreset = menuBar()->addMenu(tr("Preset"));
-    menuHelp = menuBar()->addMenu(tr("Help"));
+    menuFile = menuBar()->addMenu(tr("&File"));
+    menuEdit = menuBar()->addMenu(tr("&Edit"));
+    menuPreset = menuBar()->addMenu(tr("&Preset"));
+    menuHelp = menuBar()->addMenu(tr("&Help"));
     createFileActions();
+    createEditActions();
     createPresetActions();
     createHelpActions();
 }
@@ -148,48 +158,58 @@ void TFormMain::showError(const QString &text)
     QMessageBox::warning(this, windowTitle(), text);
 }
 
+void TFormMain::showStatus(const QString &text)
+{
+    statusBar()->showMessage(text, StatusMessageMs);
+}
+
 void TFormMain::updateCaption()
 {
-    setWindowTitle(QStringLiteral(QUORVEL_DISPLAY_NAME " - " QUORVEL_VERSION));
+    const QString product = QStringLiteral(QUORVEL_DISPLAY_NAME " - " QUORVEL_VERSION);
+    const QString path = m_document->filePath();
+    // "[*]" shows the platform's mark of unsaved changes; a design with no file has no name
+    // to put it on.
+    setWindowTitle(
+        path.isEmpty() ? product : QFileInfo(path).fileName() + QStringLiteral("[*] - ") + product);
+    setWindowModified(!path.isEmpty() && m_document->isModified());
 }
 
 void TFormMain::applyPreset(const DialPreset &preset)
 {
-    // One model update and one repaint for the whole design, not one per control.
-    updatingUI = true;
-    m_panel->setDesign(preset.design);
-    updatingUI = false;
-    updateGridParams();
-    reportMissingFont();
+    // A preset always ends in one update of the dial, even when it changes nothing.
+    if (!m_document->applyPreset(preset))
+        updateGridParams();
+    reportDesignChange(tr("Preset \"%1\" applied").arg(QString::fromLatin1(preset.caption)));
 }
 
-void TFormMain::reportMissingFont()
+void TFormMain::reportDesignChange(const QString &what)
 {
+    QString text = what;
     // Only a font the design itself names: an empty box keeps the font set before.
-    if (trimControlAndBlanks(m_panel->design().fontName).isEmpty())
-        return;
-    const QString note = resolveLabelFont(grid->labelsFontName()).missingNote();
-    if (!note.isEmpty())
-        statusBar()->showMessage(note);
+    if (!trimControlAndBlanks(m_document->design().fontName).isEmpty()) {
+        const QString note = resolveLabelFont(m_document->state().labelFont).missingNote();
+        if (!note.isEmpty())
+            text += QStringLiteral(". ") + note;
+    }
+    showStatus(text);
 }
 
-void TFormMain::TrackBarAngleStartChange()
+void TFormMain::TrackBarAngleStartChange(const DialParameter &parameter, const DialDesign &design)
 {
-    updateGridParams();
+    m_document->editParameter(parameter, design);
 }
 
 void TFormMain::updateGridParams()
 {
-    if (updatingUI)
-        return;
-    applyDesign(m_panel->design(), *grid);
+    applyDesign(m_document->state(), *grid);
+    m_panel->setDesign(m_document->design());
     m_panel->showLabelFont(grid->labelsFontName());
     PaintBox1->requestRepaint();
 }
 
 void TFormMain::PaintBox1Paint(QPainter &painter)
 {
+    // The model keeps the drawing area's size, as an export keeps its own until this paint.
     grid->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
-    TPainterCanvas canvas(painter);
-    grid->draw(canvas);
+    paintDial(*grid, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()));
 }

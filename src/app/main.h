@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
@@ -13,16 +14,19 @@ class QPrinter;
 class QScrollArea;
 class QSplitter;
 class TCloudQuorvelStatEngine;
-class TComboEdit;
+class TDialDocument;
 class TGridHelper;
 class TOptionsEngine;
 class TPaintBox;
 class TParameterPanel;
+struct DialParameter;
+struct DialDesign;
 struct DialPreset;
 
-// The Quorvel window: the parameter panel on the left, the live dial on the right, the
-// File, Preset and Help menus. It owns the dial model; the panel is the only way the model
-// is edited, through updateGridParams().
+// The Quorvel window: the parameter panel on the left, the live dial on the right, the File,
+// Edit, Preset and Help menus. It holds the design document (the design, its file, its undo
+// history) and the dial model drawn from it; the panel shows the document and sends the
+// user's edits to it.
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
@@ -30,25 +34,33 @@ class TFormMain : public QMainWindow
 public:
     static constexpr int MinimumWidth = 555;
     static constexpr int MinimumHeight = 444;
+    // How many project files "Open recent" offers.
+    static constexpr int RecentFileCount = 8;
 
     explicit TFormMain(QWidget *parent = nullptr);
     ~TFormMain() override;
 
-    // Copies all sixteen controls into the model and asks for one repaint, unless a batch of
-    // control changes is under way (updatingUI).
+    // Brings the model, the panel and the dial up to date with the document.
     void updateGridParams();
 
+    // Applies a preset as one undoable step.
     void applyPreset(const DialPreset &preset);
 
-    // Project files, without any dialog. On failure they return false, set *error to a
-    // sentence naming the file, and leave the controls and the disk as they were.
+    // Project files, without any dialog or question. On failure they return false, set
+    // *error to a sentence naming the file, and leave the design and the disk as they were.
     bool saveProject(const QString &path, QString *error);
     bool loadProject(const QString &path, QString *error);
-    QString getControlValue(const QWidget *control) const;
-    void setControlValue(QWidget *control, const QString &text);
-    void setControlValueByName(const QString &name, const QString &text);
+    // Opens a project as a user does (recent files, a dropped file, the command line): asks
+    // first when the design has unsaved changes, shows what goes wrong. True when loaded.
+    bool openProject(const QString &path);
+    // When the design has changes not saved yet, asks whether to save them (Save, Discard,
+    // Cancel). False when the user cancels, or saving fails: the caller then stops.
+    bool maybeSave();
+    // The project files "Open recent" offers, newest first.
+    QStringList recentFiles() const { return m_recentFiles; }
 
     // Draws the dial at `size` pixels a side and writes it; the format follows the extension.
+    // The model keeps the export size until the next paint.
     bool exportImage(const QString &path, float size, QString *error);
     // Writes the dial as SVG or PDF, chosen by the extension, at a diameter in millimetres,
     // in the design's colours or in black.
@@ -65,6 +77,7 @@ public:
     bool dialBlackInk() const;
 
     const TGridHelper &gridModel() const { return *grid; }
+    TDialDocument *document() const { return m_document; }
     TOptionsEngine *options() const { return Options.get(); }
     TCloudQuorvelStatEngine *statistics() const { return cloudStatistics.get(); }
     TParameterPanel *parameterPanel() const { return m_panel; }
@@ -77,6 +90,8 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();
@@ -92,13 +107,29 @@ private:
     void createMenus();
     void createPresetActions();
     void createFileActions();
+    void createEditActions();
     void createExportActions();
     QAction *addAction(QMenu *menu, const char *name, const char *caption, const char *hint);
     void showError(const QString &text);
+    void showStatus(const QString &text);
     // The local date and time that suggested file names start with: "2024-03-07 - 09-05-03".
     static QString timeStamp();
+    // What suggested export names start with: the project's name, or the time stamp.
+    QString exportBaseName() const;
+    // The folder the file dialogs of a kind ("project", "image") start in, and remembering
+    // the one used last.
+    QString dialogFolder(const QString &kind) const;
+    void rememberDialogFolder(const QString &kind, const QString &path);
+    void actNewExecute();
+    void actSaveExecute();
     void actSaveAsExecute();
+    bool saveAs();
     void actLoadExecute();
+    void loadRecentFiles();
+    void addRecentFile(const QString &path);
+    void forgetRecentFile(const QString &path);
+    void storeRecentFiles();
+    void updateRecentMenu();
     void actExportPNG512Execute();
     void exportPNG(float size);
     void createVectorExportActions();
@@ -109,16 +140,17 @@ private:
     // titled `title`; false when cancelled.
     bool askDiameter(const QString &title, double *diameterMm, bool *blackInk);
     void updateCaption();
-    // Says once in the status bar when the design names a font this machine lacks.
-    void reportMissingFont();
+    // Says in the status bar what just happened, and when the design names a font this
+    // machine lacks, that too.
+    void reportDesignChange(const QString &what);
     void PaintBox1Paint(QPainter &painter);
-    void TrackBarAngleStartChange();
+    void TrackBarAngleStartChange(const DialParameter &parameter, const DialDesign &design);
 
     std::unique_ptr<TCloudQuorvelStatEngine> cloudStatistics;
     bool firstShow = false;
     std::unique_ptr<TGridHelper> grid;
     std::unique_ptr<TOptionsEngine> Options;
-    bool updatingUI = false;
+    TDialDocument *m_document = nullptr;
 
     QWidget *LayoutLeft = nullptr;
     QScrollArea *VertScrollBox1 = nullptr;
@@ -128,14 +160,16 @@ private:
     TParameterPanel *m_panel = nullptr;
 
     QMenu *menuFile = nullptr;
+    QMenu *menuEdit = nullptr;
     QMenu *menuPreset = nullptr;
     QMenu *menuHelp = nullptr;
+    QMenu *m_recentMenu = nullptr;
     QAction *actPresetDefault = nullptr;
     QAction *actSendStatistics = nullptr;
-    QFileDialog *SD = nullptr; // project save dialog; remembers the last file chosen
-    QFileDialog *OD = nullptr; // project open dialog
-    bool m_projectFileChosen = false;
+    QFileDialog *SD = nullptr;             // project save dialog
+    QFileDialog *OD = nullptr;             // project open dialog
     QFileDialog *SaveDialog1 = nullptr;    // image export dialog
     QFileDialog *m_vectorDialog = nullptr; // SVG and PDF export dialog
-    QImage m_exportCanvas;                 // kept between PNG exports of one size
+    QStringList m_recentFiles;
+    QImage m_exportCanvas; // kept between PNG exports of one size
 };

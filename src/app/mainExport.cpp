@@ -3,6 +3,7 @@
 
 #include "main.h"
 
+#include "dialDocument.h"
 #include "dialImage.h"
 #include "dialOutput.h"
 #include "diameterDialog.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 
 #include <iterator>
@@ -43,6 +45,7 @@ constexpr VectorFormat VectorFormats[] = {
      "PDF documents (*.pdf)"}};
 
 const QString DiameterKey = QStringLiteral("dial-diameter-mm");
+const QString ImageKind = QStringLiteral("image");
 const QString BlackInkKey = QStringLiteral("dial-black-ink");
 } // namespace
 
@@ -61,7 +64,6 @@ void TFormMain::createExportActions()
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setDefaultSuffix(QStringLiteral("png"));
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
 }
 
 void TFormMain::actExportPNG512Execute()
@@ -75,21 +77,38 @@ void TFormMain::exportPNG(float size)
     const int pix = roundHalfEvenToInt(size);
     emit exportRequested(pix);
 
-    SaveDialog1->selectFile(timeStamp() + QStringLiteral(" - ") + QString::number(double(size))
-                            + QStringLiteral(" - grid.png"));
+    const QString pixels = QString::number(double(size));
+    SaveDialog1->setDirectory(dialogFolder(ImageKind));
+    SaveDialog1->selectFile(m_document->filePath().isEmpty()
+                                ? timeStamp() + QStringLiteral(" - %1 - grid.png").arg(pixels)
+                                : exportBaseName() + QStringLiteral(" - %1.png").arg(pixels));
     if (SaveDialog1->exec() != QDialog::Accepted)
         return;
+    const QString path = SaveDialog1->selectedFiles().value(0);
+    rememberDialogFolder(ImageKind, path);
     QString error;
-    if (!exportImage(SaveDialog1->selectedFiles().value(0), size, &error))
+    if (!exportImage(path, size, &error)) {
         showError(error);
+        return;
+    }
+    showStatus(tr("Exported %1 (%2 \u00d7 %2)").arg(QFileInfo(path).fileName()).arg(pix));
+}
+
+QString TFormMain::exportBaseName() const
+{
+    const QString path = m_document->filePath();
+    return path.isEmpty() ? timeStamp() : QFileInfo(path).completeBaseName();
 }
 
 bool TFormMain::exportImage(const QString &path, float size, QString *error)
 {
     // The model keeps the export size until the next paint sets the area's size again, so
-    // the screen never shows the dial at the export size. One canvas serves every export of a
-    // size: fresh memory costs more to map than the whole encoding takes.
-    const QImage image = renderDialImage(*grid, size, &m_exportCanvas);
+    // the screen never shows the dial at the export size.
+    grid->setSizeW(size);
+    grid->setSizeH(size);
+    // One canvas serves every export of a size: fresh memory costs more to map than the whole
+    // encoding takes.
+    const QImage image = renderDialImage(*grid, roundHalfEvenToInt(size), &m_exportCanvas);
     return writeImageFile(image, path, error);
 }
 
@@ -103,7 +122,6 @@ void TFormMain::createVectorExportActions()
     m_vectorDialog = new QFileDialog(this, tr("Export vector image"));
     m_vectorDialog->setObjectName(QStringLiteral("VectorSaveDialog"));
     m_vectorDialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_vectorDialog->setOption(QFileDialog::DontConfirmOverwrite);
 }
 
 void TFormMain::exportVectorFile(int formatIndex)
@@ -117,13 +135,22 @@ void TFormMain::exportVectorFile(int formatIndex)
     const QString suffix = QString::fromLatin1(format.suffix);
     m_vectorDialog->setNameFilters({tr(format.filter), QFileDialog::tr("All files (*)")});
     m_vectorDialog->setDefaultSuffix(suffix);
+    const QString millimetres = QLocale::c().toString(mm);
+    m_vectorDialog->setDirectory(dialogFolder(ImageKind));
     m_vectorDialog->selectFile(
-        QStringLiteral("%1 - %2 mm - grid.%3").arg(timeStamp(), QLocale::c().toString(mm), suffix));
+        m_document->filePath().isEmpty()
+            ? QStringLiteral("%1 - %2 mm - grid.%3").arg(timeStamp(), millimetres, suffix)
+            : QStringLiteral("%1 - %2 mm.%3").arg(exportBaseName(), millimetres, suffix));
     if (m_vectorDialog->exec() != QDialog::Accepted)
         return;
+    const QString path = m_vectorDialog->selectedFiles().value(0);
+    rememberDialogFolder(ImageKind, path);
     QString error;
-    if (!exportVector(m_vectorDialog->selectedFiles().value(0), mm, black, &error))
+    if (!exportVector(path, mm, black, &error)) {
         showError(error);
+        return;
+    }
+    showStatus(tr("Exported %1 (%2 mm)").arg(QFileInfo(path).fileName(), millimetres));
 }
 
 bool TFormMain::exportVector(const QString &path, double diameterMm, bool blackInk, QString *error)

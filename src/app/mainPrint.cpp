@@ -21,7 +21,6 @@
 
 namespace {
 constexpr int ClipboardPixels = 1024;
-constexpr int StatusMessageMs = 4000;
 } // namespace
 
 void TFormMain::createPrintActions()
@@ -32,6 +31,8 @@ void TFormMain::createPrintActions()
     connect(print, &QAction::triggered, this, &TFormMain::actPrintExecute);
     QAction *copy = addAction(menuFile, "actCopyImage", "Copy image",
                               "Copy the dial as a 1024x1024 image with transparency");
+    // Ctrl+C belongs to the number fields.
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(copy, &QAction::triggered, this, &TFormMain::copyImage);
 }
 
@@ -80,10 +81,8 @@ bool TFormMain::printDial(QPrinter &printer, double diameterMm, QString *error)
     QPainter painter;
     if (!painter.begin(&printer))
         return fail(tr("the printer could not be started."));
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const int dpi = printer.resolution();
-    TGridHelper inked = dialInInk(*grid, BlackInk);
-    paintDial(inked, painter,
+    paintDial(dialInInk(*grid, BlackInk), painter,
               centredDialRect(printer.pageLayout().fullRectPixels(dpi), diameterMm, dpi));
     if (!painter.end())
         return fail(tr("the page could not be finished."));
@@ -92,10 +91,7 @@ bool TFormMain::printDial(QPrinter &printer, double diameterMm, QString *error)
 
 void TFormMain::copyImage()
 {
-    // A copy of the model, so the window's own keeps the size of the drawing area.
-    TGridHelper copy = *grid;
-    QGuiApplication::clipboard()->setImage(renderDialImage(copy, float(ClipboardPixels)));
-    statusBar()->showMessage(
-        tr("The dial is on the clipboard as a %1 x %1 image.").arg(ClipboardPixels),
-        StatusMessageMs);
+    // Drawn from a copy of the model, so the window's own keeps the size of the drawing area.
+    QGuiApplication::clipboard()->setImage(renderDialImage(*grid, ClipboardPixels));
+    showStatus(tr("The dial is on the clipboard as a %1 x %1 image.").arg(ClipboardPixels));
 }

@@ -1,113 +1,334 @@
-// The window's project-file commands: "Save project" and "Load project".
+// The window's project commands: New, Open ("Load project"), Open recent, Save, Save As
+// ("Save project"), dropped files, and the question before unsaved changes would be lost.
 
 #include "main.h"
 
-#include "parameterPanel.h"
+#include "dialDocument.h"
+#include "dialPresets.h"
+#include "platforms.h"
 #include "projectFile.h"
 #include "saveFile.h"
+#include "unitOptions.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QUndoStack>
 
 namespace {
+
+const QString RecentFileKey = QStringLiteral("recent-project-%1");
+const QString FolderKey = QStringLiteral("%1-folder");
+const QString ProjectKind = QStringLiteral("project");
+
 QFileDialog *projectDialog(QWidget *parent, QFileDialog::AcceptMode mode, const char *name,
                            const QString &caption)
 {
     auto *dialog = new QFileDialog(parent, caption);
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setAcceptMode(mode);
-    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
     dialog->setNameFilters({QFileDialog::tr("Grids (*.kvorn)"), QFileDialog::tr("All files (*)")});
     dialog->setDefaultSuffix(QString::fromLatin1(ProjectFileSuffix));
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     return dialog;
 }
+
+bool isProjectFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String(ProjectFileSuffix), Qt::CaseInsensitive)
+        == 0;
+}
+
 } // namespace
 
 void TFormMain::createFileActions()
 {
-    QAction *save = addAction(menuFile, "actSaveAs", "Save project", "Save current grid project");
-    connect(save, &QAction::triggered, this, &TFormMain::actSaveAsExecute);
+    QAction *create = addAction(menuFile, "actNew", "&New",
+                                "Start a new design from the default dial");
+    create->setShortcut(QKeySequence::New);
+    connect(create, &QAction::triggered, this, &TFormMain::actNewExecute);
     QAction *load = addAction(menuFile, "actLoad", "Load project", "Load grid project");
+    load->setShortcut(QKeySequence::Open);
     connect(load, &QAction::triggered, this, &TFormMain::actLoadExecute);
+    m_recentMenu = menuFile->addMenu(tr("Open &recent"));
+    m_recentMenu->setObjectName(QStringLiteral("menuRecent"));
+    QAction *save = addAction(menuFile, "actSave", "&Save", "Save the design to its project file");
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &TFormMain::actSaveExecute);
+    QAction *saveAs = addAction(menuFile, "actSaveAs", "Save project", "Save current grid project");
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    connect(saveAs, &QAction::triggered, this, &TFormMain::actSaveAsExecute);
     menuFile->addSeparator();
     createExportActions();
     menuFile->addSeparator();
     createVectorExportActions();
     menuFile->addSeparator();
     createPrintActions();
+    menuFile->addSeparator();
+    QAction *quit = addAction(menuFile, "actQuit", "&Quit", "Close Quorvel");
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
     SD = projectDialog(this, QFileDialog::AcceptSave, "SD", tr("Save project"));
     OD = projectDialog(this, QFileDialog::AcceptOpen, "OD", tr("Load project"));
 }
 
+void TFormMain::createEditActions()
+{
+    QAction *undo = m_document->undoStack()->createUndoAction(this, tr("&Undo"));
+    undo->setObjectName(QStringLiteral("actUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    menuEdit->addAction(undo);
+    QAction *redo = m_document->undoStack()->createRedoAction(this, tr("&Redo"));
+    redo->setObjectName(QStringLiteral("actRedo"));
+    redo->setShortcut(QKeySequence::Redo);
+    menuEdit->addAction(redo);
+}
+
+void TFormMain::actNewExecute()
+{
+    if (!maybeSave())
+        return;
+    m_document->reset(defaultDialPreset().design);
+    showStatus(tr("New design"));
+}
+
+bool TFormMain::maybeSave()
+{
+    if (!m_document->isModified())
+        return true;
+    const QString name = m_document->filePath().isEmpty()
+        ? tr("the dial")
+        : QFileInfo(m_document->filePath()).fileName();
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("Do you want to save the changes to %1?").arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("SaveChangesBox"));
+    box.setInformativeText(tr("Your changes are lost if you don't save them."));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        actSaveExecute();
+        return !m_document->isModified();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormMain::actSaveExecute()
+{
+    if (m_document->filePath().isEmpty()) {
+        saveAs();
+        return;
+    }
+    QString error;
+    if (!saveProject(m_document->filePath(), &error))
+        showError(error);
+}
+
 void TFormMain::actSaveAsExecute()
 {
-    // Until a file has been chosen, suggest a fresh name; afterwards the dialog starts from
-    // the file saved last.
-    if (!m_projectFileChosen) {
+    saveAs();
+}
+
+bool TFormMain::saveAs()
+{
+    // A design with a file is offered under that name; a new one under a fresh name.
+    if (m_document->filePath().isEmpty()) {
+        SD->setDirectory(dialogFolder(ProjectKind));
         SD->selectFile(timeStamp() + QStringLiteral(" - grid.kvorn"));
+    } else {
+        SD->selectFile(m_document->filePath());
     }
     if (SD->exec() != QDialog::Accepted)
-        return;
-    m_projectFileChosen = true;
+        return false;
     const QString path = SD->selectedFiles().value(0);
+    rememberDialogFolder(ProjectKind, path);
     QString error;
-    if (!saveProject(path, &error))
+    if (!saveProject(path, &error)) {
         showError(error);
+        return false;
+    }
+    return true;
 }
 
 void TFormMain::actLoadExecute()
 {
+    if (!maybeSave())
+        return;
+    OD->setDirectory(dialogFolder(ProjectKind));
     if (OD->exec() != QDialog::Accepted)
         return;
+    const QString path = OD->selectedFiles().value(0);
+    rememberDialogFolder(ProjectKind, path);
     QString error;
-    if (!loadProject(OD->selectedFiles().value(0), &error))
+    if (!loadProject(path, &error))
         showError(error);
 }
 
-QString TFormMain::getControlValue(const QWidget *control) const
+bool TFormMain::openProject(const QString &path)
 {
-    const DialParameter *p = m_panel->parameterOf(control);
-    return p ? m_panel->valueText(*p) : QStringLiteral("unknown");
-}
-
-void TFormMain::setControlValue(QWidget *control, const QString &text)
-{
-    if (const DialParameter *p = m_panel->parameterOf(control))
-        m_panel->setValueText(*p, text);
-}
-
-void TFormMain::setControlValueByName(const QString &name, const QString &text)
-{
-    if (const DialParameter *p = findDialParameter(name))
-        setControlValue(m_panel->control(*p), text);
+    if (!maybeSave())
+        return false;
+    QString error;
+    if (loadProject(path, &error))
+        return true;
+    showError(error);
+    return false;
 }
 
 bool TFormMain::saveProject(const QString &path, QString *error)
 {
     // Written aside and moved into place, so a failed save leaves the old file intact.
     QString reason;
-    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_panel->design())), &reason)) {
+    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_document->design())),
+                             &reason)) {
         if (error)
             *error = tr("Can not save the project \"%1\": %2").arg(path, reason);
         return false;
     }
+    m_document->markSaved(path);
+    addRecentFile(path);
+    showStatus(tr("Saved %1").arg(QFileInfo(path).fileName()));
     return true;
 }
 
 bool TFormMain::loadProject(const QString &path, QString *error)
 {
-    // The whole file is read before any control changes, so a failed read changes nothing.
+    // The whole file is read before the design changes, so a failed read changes nothing.
     QStringList lines;
     if (!readProjectFile(path, &lines, error))
         return false;
-    // Each changed control updates the dial, as if the user had made the change.
-    for (const QString &line : lines) {
-        const ProjectLine entry = splitProjectLine(line);
-        setControlValueByName(entry.name, entry.value);
-    }
-    reportMissingFont();
+    m_document->load(lines, path);
+    addRecentFile(path);
+    reportDesignChange(tr("Loaded %1").arg(QFileInfo(path).fileName()));
     return true;
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    FormSaveState();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile() && isProjectFile(urls.first().toLocalFile()))
+        event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // Answered after the drop has finished: a question asked inside it would hold the
+    // dragging application too.
+    const QString path = urls.first().toLocalFile();
+    QMetaObject::invokeMethod(
+        this, [this, path] { openProject(path); }, Qt::QueuedConnection);
+}
+
+QString TFormMain::dialogFolder(const QString &kind) const
+{
+    const QString kept = Options->readString(FolderKey.arg(kind), QString());
+    if (!kept.isEmpty() && QFileInfo(kept).isDir())
+        return kept;
+    if (kind == ProjectKind)
+        return getDocumentsFolder();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() || !QFileInfo(pictures).isDir() ? getDocumentsFolder() : pictures;
+}
+
+void TFormMain::rememberDialogFolder(const QString &kind, const QString &path)
+{
+    // Not being able to remember a folder is no reason to bother anyone.
+    Options->saveString(FolderKey.arg(kind), QFileInfo(path).absolutePath());
+}
+
+void TFormMain::addRecentFile(const QString &path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    m_recentFiles.removeAll(file);
+    m_recentFiles.prepend(file);
+    while (m_recentFiles.size() > RecentFileCount)
+        m_recentFiles.removeLast();
+    storeRecentFiles();
+}
+
+void TFormMain::forgetRecentFile(const QString &path)
+{
+    m_recentFiles.removeAll(path);
+    storeRecentFiles();
+}
+
+void TFormMain::storeRecentFiles()
+{
+    TIniFile::Entries entries;
+    for (int i = 0; i < RecentFileCount; ++i)
+        entries.append({RecentFileKey.arg(i + 1), m_recentFiles.value(i)});
+    Options->saveStrings(entries);
+    updateRecentMenu();
+}
+
+void TFormMain::loadRecentFiles()
+{
+    m_recentFiles.clear();
+    for (int i = 0; i < RecentFileCount; ++i) {
+        const QString file = Options->readString(RecentFileKey.arg(i + 1), QString());
+        if (!file.isEmpty() && !m_recentFiles.contains(file))
+            m_recentFiles.append(file);
+    }
+    updateRecentMenu();
+}
+
+void TFormMain::updateRecentMenu()
+{
+    m_recentMenu->clear();
+    for (int i = 0; i < m_recentFiles.size(); ++i) {
+        const QString file = m_recentFiles.at(i);
+        QAction *action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        action->setObjectName(QStringLiteral("actRecent%1").arg(i + 1));
+        action->setStatusTip(QDir::toNativeSeparators(file));
+        action->setToolTip(QDir::toNativeSeparators(file));
+        connect(action, &QAction::triggered, this, [this, file] {
+            if (!QFileInfo(file).isFile()) {
+                forgetRecentFile(file);
+                showError(tr("The project \"%1\" is no longer there; it was taken off the "
+                             "list of recent files.")
+                              .arg(file));
+                return;
+            }
+            openProject(file);
+        });
+    }
+    m_recentMenu->addSeparator();
+    QAction *clear = m_recentMenu->addAction(tr("&Clear list"));
+    clear->setObjectName(QStringLiteral("actClearRecent"));
+    clear->setEnabled(!m_recentFiles.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        m_recentFiles.clear();
+        storeRecentFiles();
+    });
+    m_recentMenu->setEnabled(true);
 }

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMenu>
 
 namespace {
@@ -25,6 +26,7 @@ const QString StatisticsKeyKey = QStringLiteral("stats-key");
 void TFormMain::createHelpActions()
 {
     QAction *about = addAction(menuHelp, "actAbout", "About", "");
+    about->setShortcut(QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &TFormMain::actAboutExecute);
     menuHelp->addSeparator();
     actSendStatistics = addAction(menuHelp, "actSendStatistics", "Send anonymous usage statistics",
@@ -56,6 +58,7 @@ void TFormMain::startServices()
             &TCloudQuorvelStatEngine::sendEventExportPNG);
 
     fillFontsList();
+    loadRecentFiles();
 }
 
 void TFormMain::loadOptions()
@@ -93,12 +96,6 @@ void TFormMain::FormActivate()
     if (Options->isFirstInstall())
         cloudStatistics->sendEventNewInstallation();
     cloudStatistics->sendEventStartApplication();
-}
-
-void TFormMain::closeEvent(QCloseEvent *event)
-{
-    FormSaveState();
-    QMainWindow::closeEvent(event);
 }
 
 void TFormMain::FormSaveState()

@@ -3,7 +3,6 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
 #include "labelFont.h"
-#include "projectFile.h"
 #include "trimming.h"
 
 #include <QCheckBox>
@@ -11,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 namespace {
@@ -73,7 +73,7 @@ QWidget *TParameterPanel::addNumberRow(const DialParameter &p)
     edit->setValue(DialDesign().*p.number);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
-    connect(edit, &TComboTrackBar::valueChanged, this, &TParameterPanel::parameterChanged);
+    connect(edit, &TComboTrackBar::valueChanged, this, [this, &p] { reportEdit(p); });
     return edit;
 }
 
@@ -82,11 +82,11 @@ QWidget *TParameterPanel::addCheckRow(const DialParameter &p)
     auto *grid = static_cast<QGridLayout *>(layout());
     auto *box = new QCheckBox(tr(p.caption), this);
     grid->addWidget(box, grid->rowCount(), 0, 1, 2);
-    connect(box, &QCheckBox::toggled, this, &TParameterPanel::parameterChanged);
+    connect(box, &QCheckBox::toggled, this, [this, &p] { reportEdit(p); });
     return box;
 }
 
-QWidget *TParameterPanel::addFontRow(const DialParameter &)
+QWidget *TParameterPanel::addFontRow(const DialParameter &p)
 {
     // The font box sits under the "Labels" check box, indented like the other controls.
     auto *grid = static_cast<QGridLayout *>(layout());
@@ -101,7 +101,7 @@ QWidget *TParameterPanel::addFontRow(const DialParameter &)
     m_fontWarning->setObjectName(QStringLiteral("actFontMissing"));
     m_fontWarning->setVisible(false);
     grid->addWidget(m_fontBox, grid->rowCount(), 1);
-    connect(m_fontBox, &TComboEdit::changed, this, &TParameterPanel::parameterChanged);
+    connect(m_fontBox, &TComboEdit::changed, this, [this, &p] { reportEdit(p); });
     return m_fontBox;
 }
 
@@ -164,20 +164,15 @@ const DialParameter *TParameterPanel::parameterOf(const QWidget *control) const
 
 void TParameterPanel::setDesign(const DialDesign &design)
 {
+    const QScopedValueRollback<bool> showing(m_showing, true);
     for (const DialParameter &p : dialParameters())
         setControl(p, design);
 }
 
-QString TParameterPanel::valueText(const DialParameter &parameter) const
+void TParameterPanel::reportEdit(const DialParameter &p)
 {
-    return projectValueText(parameter, design());
-}
-
-void TParameterPanel::setValueText(const DialParameter &parameter, const QString &text)
-{
-    DialDesign d = design();
-    setProjectValue(parameter, d, text);
-    setControl(parameter, d);
+    if (!m_showing)
+        emit parameterEdited(p, design());
 }
 
 void TParameterPanel::setControl(const DialParameter &p, const DialDesign &design)

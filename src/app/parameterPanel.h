@@ -11,9 +11,11 @@ class QCheckBox;
 class TComboEdit;
 class TComboTrackBar;
 
-// The sixteen parameter controls, built from the parameter table in its order. Each control
-// is named after its parameter (objectName), and any real change of any of them, by the user
-// or by code, emits parameterChanged().
+// The sixteen parameter controls, built from the parameter table in its order: a view of the
+// design. setDesign() shows one; a change the user makes to a control is reported by
+// parameterEdited() with the design as the controls now show it, and nothing else changes
+// until the design comes back through setDesign(). Each control is named after its parameter
+// (objectName).
 class TParameterPanel : public QWidget
 {
     Q_OBJECT
@@ -26,13 +28,10 @@ public:
 
     explicit TParameterPanel(QWidget *parent = nullptr);
 
+    // The design as the controls show it.
     DialDesign design() const;
-    // Sets every control; each control that really changes emits parameterChanged().
+    // Shows a design; reports no edit.
     void setDesign(const DialDesign &design);
-
-    // One control at a time, as project files set them; values follow the file's rules.
-    QString valueText(const DialParameter &parameter) const;
-    void setValueText(const DialParameter &parameter, const QString &text);
 
     QWidget *control(const DialParameter &parameter) const;
     // The parameter a control edits, or null for any other widget.
@@ -45,15 +44,18 @@ public:
     void showLabelFont(const QString &modelFamily);
 
 signals:
-    void parameterChanged();
+    // The user changed the control of `parameter`; `design` is what the controls now show.
+    void parameterEdited(const DialParameter &parameter, const DialDesign &design);
 
 private:
     QWidget *addNumberRow(const DialParameter &p);
     QWidget *addCheckRow(const DialParameter &p);
     QWidget *addFontRow(const DialParameter &p);
     void setControl(const DialParameter &p, const DialDesign &design);
+    void reportEdit(const DialParameter &p);
 
     std::array<QWidget *, DialParameterCount> m_controls{};
     TComboEdit *m_fontBox = nullptr;
     QAction *m_fontWarning = nullptr;
+    bool m_showing = false; // setDesign() at work: control changes are not edits
 };

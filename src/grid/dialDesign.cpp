@@ -116,3 +116,33 @@ void applyDesign(const DialDesign &design, TGridHelper &grid)
     grid.setHideFirstItem(design.hideFirst);
     grid.setHideLastItem(design.hideLast);
 }
+
+QString labelFontAfter(const DialDesign &design, const QString &previous)
+{
+    const QString font = trimControlAndBlanks(design.fontName);
+    return font.isEmpty() ? previous : font;
+}
+
+DesignState initialDesignState(const DialDesign &design)
+{
+    const TGridHelper fresh(InitialGridSize, InitialGridSize);
+    return {design, labelFontAfter(design, fresh.labelsFontName())};
+}
+
+DesignState designStateAfter(const DesignState &state, const DialDesign &design)
+{
+    return {design, labelFontAfter(design, state.labelFont)};
+}
+
+void applyDesign(const DesignState &state, TGridHelper &grid)
+{
+    applyDesign(state.design, grid);
+    grid.setLabelsFontName(state.labelFont);
+}
+
+TGridHelper dialModel(const DesignState &state)
+{
+    TGridHelper grid(InitialGridSize, InitialGridSize);
+    applyDesign(state, grid);
+    return grid;
+}

@@ -63,3 +63,32 @@ double clampParameterValue(const DialParameter &parameter, double value);
 // Brings the model up to date with a design: angles, counts, labels, font, radii, widths and
 // hide flags, in that order. A font name of blanks only leaves the model's font as it was.
 void applyDesign(const DialDesign &design, TGridHelper &grid);
+
+// The font labels are drawn in after `design` is applied over a model that drew them in
+// `previous`: a font box of blanks keeps the font that was there.
+QString labelFontAfter(const DialDesign &design, const QString &previous);
+
+// A design as it is drawn: the controls' values, and the font the labels are drawn in, which
+// depends on what came before whenever the font box is empty. Everything a model draws from.
+struct DesignState
+{
+    DialDesign design;
+    QString labelFont;
+
+    friend bool operator==(const DesignState &a, const DesignState &b)
+    {
+        return a.design == b.design && a.labelFont == b.labelFont;
+    }
+    friend bool operator!=(const DesignState &a, const DesignState &b) { return !(a == b); }
+};
+
+// The state a design starts from before anything else was applied: the window at start-up,
+// quorvel-render, a new document.
+DesignState initialDesignState(const DialDesign &design);
+// `state` with `design` applied over it.
+DesignState designStateAfter(const DesignState &state, const DialDesign &design);
+
+// Brings the model up to date with a design state, font included.
+void applyDesign(const DesignState &state, TGridHelper &grid);
+// A model that draws `state`, laid out at the window's initial size.
+TGridHelper dialModel(const DesignState &state);

@@ -1,9 +1,8 @@
 #include "dialImage.h"
 
+#include "dialOutput.h"
 #include "gridDrawHelper.h"
-#include "painterCanvas.h"
 #include "pngWriter.h"
-#include "rounding.h"
 #include "saveFile.h"
 
 #include <QFileInfo>
@@ -88,11 +87,9 @@ QImage newDialCanvas(int pixels)
     return image;
 }
 
-QImage renderDialImage(TGridHelper &grid, float size, QImage *reuse)
+QImage renderDialImage(const TGridHelper &grid, int pixels, QImage *reuse)
 {
-    grid.setSizeW(size);
-    grid.setSizeH(size);
-    const int pixels = std::max(roundHalfEvenToInt(size), 0);
+    pixels = std::max(pixels, 0);
     QImage image;
     if (reuse && reuse->width() == pixels && reuse->height() == pixels
         && reuse->format() == QImage::Format_ARGB32_Premultiplied) {
@@ -106,9 +103,8 @@ QImage renderDialImage(TGridHelper &grid, float size, QImage *reuse)
         return image;
     {
         QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        TPainterCanvas canvas(painter);
-        grid.draw(canvas);
+        const QSizeF size(pixels, pixels);
+        paintDial(grid, painter, QRectF(QPointF(0, 0), size), size);
     }
     if (reuse)
         *reuse = image;

@@ -5,11 +5,11 @@
 
 class TGridHelper;
 
-// Draws the dial at full resolution on a transparent square image of `size` pixels a side.
-// The model's own size becomes the export size, so the dial fills the square. With `reuse`,
-// the image kept there is drawn on again when it has the size (no fresh memory to map), and
-// the new image is kept there for the next call.
-QImage renderDialImage(TGridHelper &grid, float size, QImage *reuse = nullptr);
+// Draws the dial at full resolution on a transparent square image of `pixels` a side, laid
+// out for that size, so the dial fills the square. With `reuse`, the image kept there is
+// drawn on again when it has the size (no fresh memory to map), and the new image is kept
+// there for the next call.
+QImage renderDialImage(const TGridHelper &grid, int pixels, QImage *reuse = nullptr);
 
 // A transparent premultiplied ARGB square of `pixels` a side, in memory that is quick to
 // touch for the first time; null when there is no memory for it.

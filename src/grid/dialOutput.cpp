@@ -17,10 +17,7 @@
 
 namespace {
 
-// Vector output is laid out at this many units a side and scaled to the device: large
-// enough that font metrics are as exact as at the PNG sizes, so labels sit where they do
-// in a PNG of the same design.
-constexpr qreal LayoutUnits = 1024;
+constexpr qreal LayoutUnits = DialLayoutUnits;
 
 constexpr qreal MmPerInch = 25.4;
 constexpr qreal PointsPerInch = 72;
@@ -110,16 +107,19 @@ bool checkDialOutputPath(const QString &path, QString *error)
     return false;
 }
 
-void paintDial(TGridHelper &grid, QPainter &painter, const QRectF &target)
+void paintDial(const TGridHelper &grid, QPainter &painter, const QRectF &target,
+               const QSizeF &layout)
 {
-    grid.setSizeW(float(LayoutUnits));
-    grid.setSizeH(float(LayoutUnits));
+    TGridHelper copy = grid; // drawing derives geometry into the model
+    copy.setSizeW(float(layout.width()));
+    copy.setSizeH(float(layout.height()));
     painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.translate(target.topLeft());
-    painter.scale(target.width() / LayoutUnits, target.height() / LayoutUnits);
+    painter.scale(target.width() / layout.width(), target.height() / layout.height());
     {
         TPainterCanvas canvas(painter);
-        grid.draw(canvas);
+        copy.draw(canvas);
     }
     painter.restore();
 }
@@ -131,7 +131,7 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi)
     return QRectF(middle.x() - side / 2, middle.y() - side / 2, side, side);
 }
 
-bool writeDialSvg(TGridHelper &grid, const QString &path, double diameterMm, QString *error)
+bool writeDialSvg(const TGridHelper &grid, const QString &path, double diameterMm, QString *error)
 {
     return writeVector(path, diameterMm, error, [&](QIODevice &device) {
         QSvgGenerator svg;
@@ -145,7 +145,6 @@ bool writeDialSvg(TGridHelper &grid, const QString &path, double diameterMm, QSt
         QPainter painter;
         if (!painter.begin(&svg))
             return false;
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         // Font families hardly ever hold these characters; dropping them keeps the file sound.
         TGridHelper safe = grid;
         safe.setLabelsFontName(withoutMarkup(grid.labelsFontName()));
@@ -154,7 +153,7 @@ bool writeDialSvg(TGridHelper &grid, const QString &path, double diameterMm, QSt
     });
 }
 
-bool writeDialPdf(TGridHelper &grid, const QString &path, double diameterMm, QString *error)
+bool writeDialPdf(const TGridHelper &grid, const QString &path, double diameterMm, QString *error)
 {
     return writeVector(path, diameterMm, error, [&](QIODevice &device) {
         QPdfWriter pdf(&device);
@@ -185,13 +184,13 @@ TGridHelper dialInInk(const TGridHelper &grid, TAlphaColor ink)
     return inked;
 }
 
-bool writeDialFile(TGridHelper &model, const QString &path, const DialOutputOptions &options,
+bool writeDialFile(const TGridHelper &model, const QString &path, const DialOutputOptions &options,
                    QString *error)
 {
     std::optional<TGridHelper> inked;
     if (options.blackInk)
         inked = dialInInk(model, BlackInk);
-    TGridHelper &grid = inked ? *inked : model;
+    const TGridHelper &grid = inked ? *inked : model;
     switch (dialFileFormat(path)) {
     case DialFileFormat::Svg:
         return writeDialSvg(grid, path, options.diameterMm, error);
@@ -202,5 +201,5 @@ bool writeDialFile(TGridHelper &model, const QString &path, const DialOutputOpti
     }
     if (!checkDialOutputPath(path, error))
         return false;
-    return writeImageFile(renderDialImage(grid, float(options.pixels)), path, error);
+    return writeImageFile(renderDialImage(grid, options.pixels), path, error);
 }

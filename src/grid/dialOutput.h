@@ -3,6 +3,7 @@
 #include "gridTypes.h"
 
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -22,9 +23,16 @@ inline constexpr double MinDiameterMm = 1;
 inline constexpr double MaxDiameterMm = 5000;
 inline constexpr double DefaultDiameterMm = 100;
 
-// Draws the dial into the square `target`, in the painter's coordinates, by the same
-// renderer as the screen. Vector devices keep lines as lines and labels as text.
-void paintDial(TGridHelper &grid, QPainter &painter, const QRectF &target);
+// Vector output and prints lay the dial out on this many units a side and scale that onto the
+// device: large enough that font metrics are as exact as at the PNG sizes.
+inline constexpr qreal DialLayoutUnits = 1024;
+
+// The one way a dial reaches any surface (screen, image, clipboard, SVG, PDF, printer): a copy
+// of the model laid out for `layout` units, scaled into `target` (in the painter's
+// coordinates), with the render hints every surface uses. Vector devices keep lines as lines
+// and labels as text. The model itself is left as it is.
+void paintDial(const TGridHelper &grid, QPainter &painter, const QRectF &target,
+               const QSizeF &layout = QSizeF(DialLayoutUnits, DialLayoutUnits));
 
 // The square a dial of `diameterMm` takes in the middle of `page`, both in device pixels at
 // `dpi` dots per inch.
@@ -32,8 +40,8 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi);
 
 // Vector output at a physical diameter; the SVG measures exactly that, the PDF page is the
 // dial's square rounded up to whole points with the dial in its middle. Written atomically.
-bool writeDialSvg(TGridHelper &grid, const QString &path, double diameterMm, QString *error);
-bool writeDialPdf(TGridHelper &grid, const QString &path, double diameterMm, QString *error);
+bool writeDialSvg(const TGridHelper &grid, const QString &path, double diameterMm, QString *error);
+bool writeDialPdf(const TGridHelper &grid, const QString &path, double diameterMm, QString *error);
 
 // The dial's marks and labels are white, made for a dark face; paper, plotters and cutters
 // want them in black.
@@ -49,5 +57,5 @@ struct DialOutputOptions
 };
 
 // Any of the formats above, chosen by the extension.
-bool writeDialFile(TGridHelper &grid, const QString &path, const DialOutputOptions &options,
+bool writeDialFile(const TGridHelper &grid, const QString &path, const DialOutputOptions &options,
                    QString *error);

@@ -6,6 +6,9 @@
 
 class TCanvas;
 
+// The size of the window's model before its first paint.
+inline constexpr float InitialGridSize = 200;
+
 // One dial: its marks, labels and colours, the size of the area it is drawn into and the
 // geometry derived from that size. Radii, lengths, widths and the label size are percentages
 // of circleSizePix, half the shorter side of the area. Every write is stored unchanged; the

@@ -1,6 +1,5 @@
 #include "projectFile.h"
 
-#include "gridDrawHelper.h"
 #include "rounding.h"
 
 #include <QFile>
@@ -156,9 +155,6 @@ QStringList projectLines(const DialDesign &design)
     return lines;
 }
 
-namespace {
-// Applies one line naming a parameter (exact letter case); returns that parameter, or null
-// for a line that names none.
 const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
 {
     const ProjectLine entry = splitProjectLine(line);
@@ -167,12 +163,20 @@ const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
         setProjectValue(*p, design, entry.value);
     return p;
 }
-} // namespace
 
 void applyProjectLines(const QStringList &lines, DialDesign &design)
 {
     for (const QString &line : lines)
         applyProjectLine(line, design);
+}
+
+void applyProjectLines(const QStringList &lines, DesignState &state)
+{
+    for (const QString &line : lines) {
+        const DialParameter *p = applyProjectLine(line, state.design);
+        if (p && p->kind == DialParameterKind::FontName)
+            state.labelFont = labelFontAfter(state.design, state.labelFont);
+    }
 }
 
 bool readProjectFile(const QString &path, QStringList *lines, QString *error)
@@ -212,15 +216,4 @@ bool readProjectFile(const QString &path, QStringList *lines, QString *error)
     }
     *lines = std::move(decoded);
     return true;
-}
-
-void applyProjectToModel(const QStringList &lines, DialDesign &design, TGridHelper &grid)
-{
-    for (const QString &line : lines) {
-        // The model takes each font as it comes, as the window's font box does.
-        const DialParameter *p = applyProjectLine(line, design);
-        if (p && p->kind == DialParameterKind::FontName)
-            applyDesign(design, grid);
-    }
-    applyDesign(design, grid);
 }

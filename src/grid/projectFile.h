@@ -7,8 +7,6 @@
 
 #include <array>
 
-class TGridHelper;
-
 // Project files (".kvorn") keep a design as lines of name=value, one per parameter control.
 // Plain ASCII without a byte-order mark is written while every value is ASCII; a value with
 // any other character makes the whole file UTF-8 with a byte-order mark, so that every reader
@@ -41,14 +39,16 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
 
 // The lines of a whole file for a design; a parameter with an empty value has no line.
 QStringList projectLines(const DialDesign &design);
-// Applies every line naming a parameter (exact letter case) in file order; the rest is skipped.
+// Applies one line naming a parameter (exact letter case) and returns that parameter, or null
+// for a line that names none.
+const DialParameter *applyProjectLine(const QString &line, DialDesign &design);
+// Applies every line naming a parameter in file order; the rest is skipped.
 void applyProjectLines(const QStringList &lines, DialDesign &design);
+// The same over a design state: each font line is taken as the window's font box takes it, so
+// a font name of blanks keeps the font drawn before it.
+void applyProjectLines(const QStringList &lines, DesignState &state);
 
 // Reads a whole project file and splits it into lines. Folders, pipes and devices, files far
 // too large to be a project (over 1 MiB) and files without a single line a project can hold
 // are refused. On failure sets *error to a sentence naming the file.
 bool readProjectFile(const QString &path, QStringList *lines, QString *error);
-
-// Applies a file to a design and its model the way the window's controls take it, line by
-// line: a font name of blanks keeps the font the model had before it.
-void applyProjectToModel(const QStringList &lines, DialDesign &design, TGridHelper &grid);

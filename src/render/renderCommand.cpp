@@ -166,22 +166,19 @@ bool RenderCommand::readRequest(RenderRequest *request)
 
 int RenderCommand::render(const RenderRequest &request)
 {
-    // The window's path: a fresh model, the Default design, the chosen preset, then the file.
-    TGridHelper grid(float(request.options.pixels), float(request.options.pixels));
-    applyDesign(defaultDialPreset().design, grid);
-    DialDesign design = request.preset->design;
-    applyDesign(design, grid);
-
+    // The window's path: the Default design it starts with, the chosen preset, then the file.
+    DesignState state = designStateAfter(initialDesignState(defaultDialPreset().design),
+                                         request.preset->design);
     if (!request.project.isEmpty()) {
         QStringList lines;
         QString error;
         if (!readProjectFile(request.project, &lines, &error))
             return fail(RenderFailed, error);
-        applyProjectToModel(lines, design, grid);
+        applyProjectLines(lines, state);
     }
 
     QString error;
-    if (!writeDialFile(grid, request.output, request.options, &error))
+    if (!writeDialFile(dialModel(state), request.output, request.options, &error))
         return fail(RenderFailed, error);
     return RenderSucceeded;
 }

@@ -117,6 +117,11 @@ bool TOptionsEngine::saveString(const QString &keyName, const QString &value)
     return ini.writeString(CommonSection, keyName, value);
 }
 
+bool TOptionsEngine::saveStrings(const TIniFile::Entries &entries)
+{
+    return ini.writeStrings(CommonSection, entries);
+}
+
 bool TOptionsEngine::save()
 {
     if (!isKeyExists(ClientIdKey) && !FClientID.isEmpty())

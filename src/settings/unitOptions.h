@@ -53,6 +53,8 @@ public:
     // Rounds to the nearest integer, a half going to the even neighbour: 2.5 -> 2, 3.5 -> 4.
     bool saveInt(const QString &keyName, double value);
     bool saveString(const QString &keyName, const QString &value);
+    // Several keys of "COMMON" in one write.
+    bool saveStrings(const TIniFile::Entries &entries);
     // Stores the client id if its key has gone missing; the file itself is always up to date.
     bool save();
 

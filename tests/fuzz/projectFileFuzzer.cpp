@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to the project-file reader: it must never crash, the command line's
-// reading into a model must give the same design, and whatever design it reads must survive
-// being written and read again unchanged (a font name with unpaired UTF-16 surrogates
-// excepted: no encoding can hold those).
+// Feeds arbitrary bytes to the project-file reader: it must never crash, the reading the window
+// and the command line share (over a design state) must give the same design and a model that
+// draws it, and whatever design it reads must survive being written and read again unchanged
+// (a font name with unpaired UTF-16 surrogates excepted: no encoding can hold those).
 
 #include "gridDrawHelper.h"
 #include "projectFile.h"
@@ -17,10 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     DialDesign design;
     applyProjectLines(lines, design);
 
-    DialDesign viaModel;
-    TGridHelper grid(100, 100);
-    applyProjectToModel(lines, viaModel, grid);
-    if (viaModel != design)
+    DesignState state = initialDesignState(DialDesign());
+    applyProjectLines(lines, state);
+    if (state.design != design)
+        std::abort();
+    const TGridHelper grid = dialModel(state);
+    if (grid.labelsFontName() != state.labelFont || state.labelFont.trimmed().isEmpty())
         std::abort();
 
     if (QString::fromUtf8(design.fontName.toUtf8()) != design.fontName)
