@@ -45,7 +45,6 @@ inline DialDesign benchDesign(BenchDesign which)
 
 inline TGridHelper benchGrid(BenchDesign which)
 {
-    TGridHelper grid(200, 200);
-    applyDesign(benchDesign(which), grid);
+    TGridHelper grid = dialModel(benchDesign(which));
     return grid;
 }

@@ -125,8 +125,7 @@ private slots:
     void exportsDrawOnOneCanvas()
     {
         TGridHelper cross = crossDial();
-        TGridHelper dial(200, 200);
-        applyDesign(findDialPreset(QStringLiteral("Clock - 01"))->design, dial);
+        TGridHelper dial = dialModel(findDialPreset(QStringLiteral("Clock - 01"))->design);
         QImage kept;
         const uchar *memory = nullptr;
         {
@@ -170,8 +169,7 @@ private slots:
     {
         QFETCH(QString, preset);
         QTemporaryDir dir;
-        TGridHelper g(200, 200);
-        applyDesign(findDialPreset(preset)->design, g);
+        TGridHelper g = dialModel(findDialPreset(preset)->design);
         const QImage image = renderDialImage(g, 2048);
         const QString ours = dir.filePath(QStringLiteral("ours.png"));
         const QString qts = dir.filePath(QStringLiteral("qt.png"));

@@ -129,8 +129,7 @@ private slots:
         const LabelFont impact = resolveLabelFont(QStringLiteral("Impact"));
         if (!impact.replaced)
             QSKIP("Impact is installed here or the platform's substitute draws text");
-        TGridHelper g(200, 200);
-        applyDesign(findDialPreset(QStringLiteral("Clock - 02"))->design, g);
+        TGridHelper g = dialModel(findDialPreset(QStringLiteral("Clock - 02"))->design);
         const QString path = dir.filePath(QStringLiteral("clock.svg"));
         QString error;
         QVERIFY2(writeDialSvg(g, path, 100, &error), qPrintable(error));

@@ -48,8 +48,7 @@ QString fixture(const char *name)
 
 QImage presetImage(const char *caption, int pixels)
 {
-    TGridHelper g(200, 200);
-    applyDesign(findDialPreset(QString::fromLatin1(caption))->design, g);
+    TGridHelper g = dialModel(findDialPreset(QString::fromLatin1(caption))->design);
     return renderDialImage(g, float(pixels));
 }
 
@@ -91,8 +90,7 @@ private slots:
                          QStringLiteral("-o"), out("black.png")})
                      .exitCode,
                  0);
-        TGridHelper clock(200, 200);
-        applyDesign(findDialPreset(QStringLiteral("Clock - 03"))->design, clock);
+        TGridHelper clock = dialModel(findDialPreset(QStringLiteral("Clock - 03"))->design);
         TGridHelper black = dialInInk(clock, BlackInk);
         QCOMPARE(QImage(out("black.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  renderDialImage(black, 200));

@@ -21,8 +21,7 @@ DialDesign denseDesign()
 
 QImage drawn(const DialDesign &design, const QSize &size)
 {
-    TGridHelper grid(200, 200);
-    applyDesign(design, grid);
+    TGridHelper grid = dialModel(design);
     grid.updateSize(float(size.width()), float(size.height()));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

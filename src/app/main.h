@@ -56,6 +56,9 @@ public:
     // When the design has changes not saved yet, asks whether to save them (Save, Discard,
     // Cancel). False when the user cancels, or saving fails: the caller then stops.
     bool maybeSave();
+    // Opens the project named on a command line (the program's own arguments, as a file
+    // manager passes them) and shows what goes wrong with a bad file; options are ignored.
+    void openFromCommandLine(const QStringList &arguments);
     // The project files "Open recent" offers, newest first.
     QStringList recentFiles() const { return m_recentFiles; }
 

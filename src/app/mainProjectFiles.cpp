@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -188,6 +189,20 @@ bool TFormMain::openProject(const QString &path)
         return true;
     showError(error);
     return false;
+}
+
+void TFormMain::openFromCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(tr("Designs the scales of dials: clock faces, gauges, "
+                                        "protractors."));
+    parser.addPositionalArgument(QStringLiteral("project"), tr("A project file (.kvorn) to open."),
+                                 QStringLiteral("[project]"));
+    // An option the program does not know is no reason not to start; it is ignored.
+    parser.parse(arguments);
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty())
+        openProject(files.first());
 }
 
 bool TFormMain::saveProject(const QString &path, QString *error)

@@ -13,5 +13,7 @@ int main(int argc, char *argv[])
 
     TFormMain window;
     window.show();
+    // A project given on the command line, as a file manager passes it, opens at once.
+    window.openFromCommandLine(QApplication::arguments());
     return app.exec();
 }

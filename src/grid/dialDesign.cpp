@@ -146,3 +146,8 @@ TGridHelper dialModel(const DesignState &state)
     applyDesign(state, grid);
     return grid;
 }
+
+TGridHelper dialModel(const DialDesign &design)
+{
+    return dialModel(initialDesignState(design));
+}

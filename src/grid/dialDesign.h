@@ -92,3 +92,5 @@ DesignState designStateAfter(const DesignState &state, const DialDesign &design)
 void applyDesign(const DesignState &state, TGridHelper &grid);
 // A model that draws `state`, laid out at the window's initial size.
 TGridHelper dialModel(const DesignState &state);
+// A model that draws `design` as the window draws it right after start-up.
+TGridHelper dialModel(const DialDesign &design);

@@ -1,0 +1,144 @@
+#include "dialDocument.h"
+#include "dialPresets.h"
+#include "projectFile.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <QUndoStack>
+
+namespace {
+
+const DialParameter &parameter(const char *name)
+{
+    return *findDialParameter(QString::fromLatin1(name));
+}
+
+DialDesign with(DialDesign design, const char *name, double value)
+{
+    design.*parameter(name).number = value;
+    return design;
+}
+
+} // namespace
+
+class TestDialDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithTheDefaultDesign()
+    {
+        TDialDocument doc;
+        QCOMPARE(doc.design(), defaultDialPreset().design);
+        QCOMPARE(doc.state().labelFont, QStringLiteral("Arial")); // the model's own font
+        QVERIFY(!doc.isModified());
+        QVERIFY(doc.filePath().isEmpty());
+        QCOMPARE(doc.undoStack()->count(), 0);
+    }
+
+    // Every kind of change is one step; undo and redo walk them back and forth exactly.
+    void undoAndRedoWalkEveryStep()
+    {
+        TDialDocument doc;
+        QList<DesignState> states{doc.state()};
+        doc.editParameter(parameter("edGridCount"), with(doc.design(), "edGridCount", 20));
+        states << doc.state();
+        doc.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
+        states << doc.state();
+        doc.applyPreset(*findDialPreset(QStringLiteral("Grid 360")));
+        states << doc.state();
+        doc.load({QStringLiteral("edDividersCount=9")}, QStringLiteral("x.kvorn"));
+        states << doc.state();
+        QCOMPARE(doc.undoStack()->count(), 4);
+        QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Load x.kvorn"));
+
+        for (int i = states.size() - 2; i >= 0; --i) {
+            doc.undoStack()->undo();
+            QCOMPARE(doc.state(), states.at(i));
+        }
+        // The empty font box of "Grid 360" kept "Impact"; undone back to the start, the
+        // labels are drawn in the font they had then.
+        QCOMPARE(doc.state().labelFont, QStringLiteral("Arial"));
+        for (int i = 1; i < states.size(); ++i) {
+            doc.undoStack()->redo();
+            QCOMPARE(doc.state(), states.at(i));
+        }
+        QCOMPARE(doc.state().labelFont, QStringLiteral("Impact"));
+    }
+
+    // A slider dragged or an arrow key held is one step; a pause or another control starts
+    // the next one, and a drag back to the start leaves nothing to undo.
+    void runsOfOneControlMerge()
+    {
+        TDialDocument doc;
+        const DialDesign start = doc.design();
+        for (double v : {14, 15, 16, 17, 18})
+            doc.editParameter(parameter("edGridCount"), with(doc.design(), "edGridCount", v));
+        QCOMPARE(doc.undoStack()->count(), 1);
+        doc.editParameter(parameter("edLabelRadius"), with(doc.design(), "edLabelRadius", 50));
+        QCOMPARE(doc.undoStack()->count(), 2);
+        doc.undoStack()->undo();
+        doc.undoStack()->undo();
+        QCOMPARE(doc.design(), start);
+
+        doc.undoStack()->clear();
+        doc.editParameter(parameter("edGridCount"), with(start, "edGridCount", 30));
+        doc.editParameter(parameter("edGridCount"), with(start, "edGridCount", 13));
+        QCOMPARE(doc.undoStack()->count(), 0);
+        QCOMPARE(doc.design(), start);
+    }
+
+    void pauseEndsARun()
+    {
+        TDialDocument doc;
+        doc.editParameter(parameter("edGridCount"), with(doc.design(), "edGridCount", 20));
+        QTest::qWait(TDialDocument::MergePauseMs + 100);
+        doc.editParameter(parameter("edGridCount"), with(doc.design(), "edGridCount", 21));
+        QCOMPARE(doc.undoStack()->count(), 2);
+    }
+
+    // Modified means: different from what was last saved or loaded.
+    void modifiedFollowsTheSavedDesign()
+    {
+        TDialDocument doc;
+        QSignalSpy modified(&doc, &TDialDocument::modifiedChanged);
+        // The preset the window starts with changes nothing.
+        doc.applyPreset(defaultDialPreset());
+        QVERIFY(!doc.isModified());
+        doc.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
+        QVERIFY(doc.isModified());
+        doc.undoStack()->undo();
+        QVERIFY(!doc.isModified());
+        doc.undoStack()->redo();
+        doc.markSaved(QStringLiteral("clock.kvorn"));
+        QVERIFY(!doc.isModified());
+        QCOMPARE(doc.filePath(), QStringLiteral("clock.kvorn"));
+        doc.undoStack()->undo(); // back before the save: differs from the file
+        QVERIFY(doc.isModified());
+        QCOMPARE(modified.size(), 5);
+
+        doc.load(projectLines(findDialPreset(QStringLiteral("Grid 360"))->design),
+                 QStringLiteral("grid.kvorn"));
+        QVERIFY(!doc.isModified());
+        QCOMPARE(doc.filePath(), QStringLiteral("grid.kvorn"));
+        doc.undoStack()->undo();
+        QVERIFY(doc.isModified());
+    }
+
+    void resetStartsAfresh()
+    {
+        TDialDocument doc;
+        doc.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
+        doc.markSaved(QStringLiteral("clock.kvorn"));
+        QSignalSpy path(&doc, &TDialDocument::filePathChanged);
+        doc.reset(defaultDialPreset().design);
+        QCOMPARE(doc.state(), TDialDocument().state());
+        QVERIFY(doc.filePath().isEmpty());
+        QCOMPARE(path.size(), 1);
+        QVERIFY(!doc.isModified());
+        QCOMPARE(doc.undoStack()->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestDialDocument)
+#include "tst_dialDocument.moc"

@@ -1,0 +1,378 @@
+#include "comboTrackBar.h"
+#include "designInput.h"
+#include "dialDocument.h"
+#include "dialogWatch.h"
+#include "dialPresets.h"
+#include "fileHelpers.h"
+#include "gridDrawHelper.h"
+#include "isolatedSettings.h"
+#include "main.h"
+#include "paintBox.h"
+#include "parameterPanel.h"
+#include "projectFile.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSlider>
+#include <QStatusBar>
+#include <QtTest>
+#include <QUndoStack>
+
+namespace {
+
+QAction *action(const TFormMain &w, const char *name)
+{
+    auto *a = w.findChild<QAction *>(QString::fromLatin1(name));
+    if (!a)
+        qFatal("no action %s", name);
+    return a;
+}
+
+// The model, the controls and the document tell the same design.
+void verifyInStep(const TFormMain &w)
+{
+    const DesignState &state = w.document()->state();
+    QCOMPARE(w.parameterPanel()->design(), state.design);
+    const TGridHelper expected = dialModel(state);
+    const TGridHelper &g = w.gridModel();
+    QCOMPARE(g.gridItems(), expected.gridItems());
+    QCOMPARE(g.gridDividers(), expected.gridDividers());
+    QCOMPARE(g.angleStart(), expected.angleStart());
+    QCOMPARE(g.angleLength(), expected.angleLength());
+    QCOMPARE(g.useLabels(), expected.useLabels());
+    QCOMPARE(g.labelRadius(), expected.labelRadius());
+    QCOMPARE(g.labelSize(), expected.labelSize());
+    QCOMPARE(g.labelMaxNumber(), expected.labelMaxNumber());
+    QCOMPARE(g.labelsFontName(), expected.labelsFontName());
+    QCOMPARE(g.gridRadius(), expected.gridRadius());
+    QCOMPARE(g.widthGridMain(), expected.widthGridMain());
+    QCOMPARE(g.HideFirstItem(), expected.HideFirstItem());
+}
+
+QString writeProject(const QTemporaryDir &dir, const QString &name, const DialDesign &design)
+{
+    const QString path = dir.filePath(name);
+    writeFileBytes(path, encodeProjectText(projectLines(design)));
+    return path;
+}
+
+// Answers the unsaved-changes question with `button` while `close` runs.
+void answerSaveQuestion(TFormMain &w, QMessageBox::StandardButton button,
+                        const std::function<void()> &close)
+{
+    whileDialogOpen<QMessageBox>(
+        w, "SaveChangesBox", [&](QMessageBox *box) { box->button(button)->click(); }, close);
+}
+
+} // namespace
+
+class TestDocumentCommands : public QObject
+{
+    Q_OBJECT
+
+    IsolatedSettings settings;
+
+private slots:
+    void init()
+    {
+        for (int i = 1; i <= TFormMain::RecentFileCount; ++i)
+            settings.set(QStringLiteral("recent-project-%1").arg(i), QString());
+        settings.set(QStringLiteral("project-folder"), QString());
+        settings.set(QStringLiteral("image-folder"), QString());
+    }
+
+    // Undo and redo through the Edit menu: a control, a slider drag, a preset and a load are
+    // one step each, and the model, the controls and the dial agree at every step.
+    void undoWalksBackEveryKindOfChange()
+    {
+        QTemporaryDir dir;
+        const QString project = writeProject(dir, QStringLiteral("p.kvorn"),
+                                             findDialPreset(QStringLiteral("Clock - 03"))->design);
+        TFormMain w;
+        auto *gridCount = w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"));
+        auto *radius = w.findChild<TComboTrackBar *>(QStringLiteral("edLabelRadius"));
+        QList<DesignState> states{w.document()->state()};
+
+        gridCount->setValue(21);
+        states << w.document()->state();
+        for (int v = 60; v <= 90; ++v) // a drag
+            radius->trackBar()->setValue(v);
+        states << w.document()->state();
+        w.applyPreset(*findDialPreset(QStringLiteral("Speedometer - 02")));
+        states << w.document()->state();
+        QVERIFY(w.loadProject(project, nullptr));
+        states << w.document()->state();
+        QCOMPARE(w.document()->undoStack()->count(), 4);
+
+        QAction *undo = action(w, "actUndo");
+        QAction *redo = action(w, "actRedo");
+        QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+        for (int i = states.size() - 2; i >= 0; --i) {
+            const int repaints = w.paintBox()->repaintRequests();
+            undo->trigger();
+            QCOMPARE(w.document()->state(), states.at(i));
+            QCOMPARE(w.paintBox()->repaintRequests(), repaints + 1);
+            verifyInStep(w);
+        }
+        QVERIFY(!undo->isEnabled());
+        for (int i = 1; i < states.size(); ++i) {
+            redo->trigger();
+            QCOMPARE(w.document()->state(), states.at(i));
+            verifyInStep(w);
+        }
+    }
+
+    void titleNamesTheFileAndMarksChanges()
+    {
+        QTemporaryDir dir;
+        TFormMain w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
+
+        const QString path = dir.filePath(QStringLiteral("gauge.kvorn"));
+        QVERIFY(w.saveProject(path, nullptr));
+        QCOMPARE(w.windowTitle(), QStringLiteral("gauge.kvorn[*] - Quorvel - 1.0"));
+        QVERIFY(!w.isWindowModified());
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Saved gauge.kvorn"));
+        w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"))->setValue(30);
+        QVERIFY(w.isWindowModified());
+        action(w, "actUndo")->trigger();
+        QVERIFY(!w.isWindowModified());
+
+        action(w, "actNew")->trigger();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
+        QCOMPARE(w.document()->design(), defaultDialPreset().design);
+    }
+
+    // Ctrl+S writes the file the design came from, and asks for a name only when there is none.
+    void saveWritesTheCurrentFile()
+    {
+        QTemporaryDir dir;
+        const QString path = writeProject(dir, QStringLiteral("mine.kvorn"),
+                                          findDialPreset(QStringLiteral("Grid 360"))->design);
+        TFormMain w;
+        QVERIFY(w.loadProject(path, nullptr));
+        w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"))->setValue(19);
+        QCOMPARE(action(w, "actSave")->shortcut(), QKeySequence(QKeySequence::Save));
+        action(w, "actSave")->trigger();
+        QVERIFY(readFileBytes(path).contains("edGridCount=19"));
+        QVERIFY(!w.document()->isModified());
+
+        action(w, "actNew")->trigger();
+        const QString chosen = dir.filePath(QStringLiteral("fresh.kvorn"));
+        whileDialogOpen(
+            w, "SD",
+            [&](QFileDialog *d) {
+                d->selectFile(chosen);
+                QMetaObject::invokeMethod(d, "accept");
+            },
+            [&] { action(w, "actSave")->trigger(); });
+        QCOMPARE(w.document()->filePath(), chosen);
+        QVERIFY(readFileBytes(chosen).contains("edGridCount=13"));
+    }
+
+    // Closing with unsaved changes asks; what each answer writes and keeps.
+    void closingAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Save") << int(QMessageBox::Save) << true << true;
+        QTest::newRow("Discard") << int(QMessageBox::Discard) << true << false;
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << false;
+    }
+    void closingAsksFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = writeProject(dir, QStringLiteral("kept.kvorn"),
+                                          defaultDialPreset().design);
+        const QByteArray before = readFileBytes(path);
+        TFormMain w;
+        w.show();
+        QVERIFY(w.loadProject(path, nullptr));
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
+        answerSaveQuestion(w, QMessageBox::StandardButton(answer), [&] { w.close(); });
+        QCOMPARE(!w.isVisible(), closed);
+        QCOMPARE(readFileBytes(path) != before, written);
+        if (written)
+            QVERIFY(readFileBytes(path).contains("edFontName=Impact"));
+    }
+
+    void unchangedDesignClosesWithoutAsking()
+    {
+        TFormMain w;
+        w.show();
+        w.applyPreset(defaultDialPreset()); // the design it started with: nothing to lose
+        QVERIFY(w.close());
+    }
+
+    void newAndOpenAskToo()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
+        answerSaveQuestion(w, QMessageBox::Cancel, [&] { action(w, "actNew")->trigger(); });
+        QCOMPARE(w.document()->design(), findDialPreset(QStringLiteral("Clock - 01"))->design);
+        answerSaveQuestion(w, QMessageBox::Cancel, [&] { action(w, "actLoad")->trigger(); });
+        answerSaveQuestion(w, QMessageBox::Discard, [&] { action(w, "actNew")->trigger(); });
+        QCOMPARE(w.document()->design(), defaultDialPreset().design);
+    }
+
+    // Newest first, eight at most, each once; a file that has gone leaves the list with a
+    // message; the list is kept in the settings.
+    void recentFiles()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        {
+            TFormMain w;
+            for (int i = 0; i < 10; ++i) {
+                paths << writeProject(dir, QStringLiteral("p%1.kvorn").arg(i),
+                                      defaultDialPreset().design);
+                QVERIFY(w.loadProject(paths.last(), nullptr));
+            }
+            QVERIFY(w.loadProject(paths.at(5), nullptr));
+            QStringList expected{paths.at(5), paths.at(9), paths.at(8), paths.at(7),
+                                 paths.at(6), paths.at(4), paths.at(3), paths.at(2)};
+            QCOMPARE(w.recentFiles(), expected);
+        }
+        TFormMain w;
+        QCOMPARE(w.recentFiles().size(), TFormMain::RecentFileCount);
+        QCOMPARE(w.recentFiles().first(), paths.at(5));
+        QVERIFY(QFile::remove(paths.at(9)));
+        QString shown;
+        whileDialogOpen<QMessageBox>(
+            w, nullptr,
+            [&](QMessageBox *box) {
+                shown = box->text();
+                box->accept();
+            },
+            [&] { action(w, "actRecent2")->trigger(); });
+        QVERIFY2(shown.contains(paths.at(9)), qPrintable(shown));
+        QVERIFY(!w.recentFiles().contains(paths.at(9)));
+
+        action(w, "actRecent3")->trigger(); // was fourth: p7
+        QCOMPARE(w.document()->filePath(), paths.at(7));
+        QCOMPARE(w.recentFiles().first(), paths.at(7));
+
+        action(w, "actClearRecent")->trigger();
+        QVERIFY(w.recentFiles().isEmpty());
+        QVERIFY(TFormMain().recentFiles().isEmpty());
+    }
+
+    void fileOnTheCommandLineOpens()
+    {
+        QTemporaryDir dir;
+        const QString path = writeProject(dir, QStringLiteral("arg.kvorn"),
+                                          findDialPreset(QStringLiteral("Grid 360"))->design);
+        TFormMain w;
+        w.openFromCommandLine({QStringLiteral("quorvel"), path});
+        QCOMPARE(w.document()->filePath(), path);
+        QCOMPARE(w.document()->design(), findDialPreset(QStringLiteral("Grid 360"))->design);
+
+        QString shown;
+        whileDialogOpen<QMessageBox>(
+            w, nullptr,
+            [&](QMessageBox *box) {
+                shown = box->text();
+                box->accept();
+            },
+            [&] {
+                w.openFromCommandLine({QStringLiteral("quorvel"), dir.filePath("missing.kvorn")});
+            });
+        QVERIFY2(shown.contains(dir.filePath(QStringLiteral("missing.kvorn"))), qPrintable(shown));
+        QCOMPARE(w.document()->filePath(), path);
+    }
+
+    void droppedProjectOpens()
+    {
+        QTemporaryDir dir;
+        const QString path = writeProject(dir, QStringLiteral("dropped.kvorn"),
+                                          findDialPreset(QStringLiteral("Clock - 03"))->design);
+        TFormMain w;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &drop);
+        QTRY_COMPARE(w.document()->filePath(), path);
+        QCOMPARE(w.document()->design(), findDialPreset(QStringLiteral("Clock - 03"))->design);
+
+        QMimeData picture;
+        picture.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("dial.png")))});
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &picture, Qt::LeftButton,
+                                Qt::NoModifier);
+        refused.setAccepted(false);
+        QCoreApplication::sendEvent(&w, &refused);
+        QVERIFY(!refused.isAccepted());
+    }
+
+    // Dialogs start where that kind of file went last, kept in the settings; exports are
+    // named after the project.
+    void dialogsRememberTheirFolders()
+    {
+        QTemporaryDir projects;
+        QTemporaryDir images;
+        {
+            TFormMain w;
+            whileDialogOpen(
+                w, "SD",
+                [&](QFileDialog *d) {
+                    d->selectFile(projects.filePath(QStringLiteral("gauge.kvorn")));
+                    QMetaObject::invokeMethod(d, "accept");
+                },
+                [&] { action(w, "actSaveAs")->trigger(); });
+            whileDialogOpen(
+                w, "SaveDialog1",
+                [&](QFileDialog *d) {
+                    QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(),
+                             QStringLiteral("gauge - 512.png"));
+                    d->selectFile(images.filePath(QStringLiteral("gauge - 512.png")));
+                    QMetaObject::invokeMethod(d, "accept");
+                },
+                [&] { action(w, "actExportPNG512")->trigger(); });
+            QVERIFY(QFileInfo::exists(images.filePath(QStringLiteral("gauge - 512.png"))));
+            QCOMPARE(w.statusBar()->currentMessage(),
+                     QStringLiteral("Exported gauge - 512.png (512 \u00d7 512)"));
+        }
+        TFormMain w;
+        whileDialogOpen(
+            w, "OD",
+            [&](QFileDialog *d) { QCOMPARE(d->directory().absolutePath(), projects.path()); },
+            [&] { action(w, "actLoad")->trigger(); });
+        whileDialogOpen(
+            w, "SaveDialog1",
+            [&](QFileDialog *d) { QCOMPARE(d->directory().absolutePath(), images.path()); },
+            [&] { action(w, "actExportPng1024")->trigger(); });
+    }
+
+    void menusHaveKeys()
+    {
+        TFormMain w;
+        QStringList titles;
+        for (QAction *a : w.menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Preset", "&Help"}));
+        QCOMPARE(action(w, "actLoad")->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(action(w, "actSaveAs")->shortcut(), QKeySequence(QKeySequence::SaveAs));
+        QCOMPARE(action(w, "actNew")->shortcut(), QKeySequence(QKeySequence::New));
+        QCOMPARE(action(w, "actQuit")->shortcut(), QKeySequence(QKeySequence::Quit));
+        QCOMPARE(action(w, "actAbout")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+        QCOMPARE(action(w, "actCopyImage")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        QCOMPARE(action(w, "actPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+    }
+};
+
+QTEST_MAIN(TestDocumentCommands)
+#include "tst_documentCommands.moc"
