@@ -9,6 +9,8 @@ BUILD_TYPE   ?= RelWithDebInfo
 # Warnings stop the build in continuous integration (.ci/run passes WERROR=ON).
 WERROR       ?= OFF
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
+# `make install PREFIX=~/.local` installs for one user, without root.
+PREFIX       ?= /usr/local
 
 PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev \
             fonts-dejavu-core fonts-liberation
@@ -20,8 +22,8 @@ TEST_PACKAGES := poppler-utils fonts-urw-base35
 FORMAT_PACKAGES := clang-format
 
 
-.PHONY: all deps test-deps fuzz-deps format-deps configure build run test test-sanitize fuzz bench \
-        format format-check clean
+.PHONY: all deps test-deps fuzz-deps format-deps configure build run install test test-sanitize fuzz \
+        bench format format-check clean
 
 all: build
 
@@ -40,6 +42,9 @@ build: configure
 
 run: build
 	$(BUILD_DIR)/bin/quorvel
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 test: build test-deps
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
