@@ -17,7 +17,9 @@ PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev z
 # The tests read printed and exported PDF pages back with poppler's pdftocairo. The URW fonts
 # are on most desktops (Ghostscript brings them); fontconfig answers some missing families with
 # their dingbat font, which the label-font tests need to see.
-TEST_PACKAGES := poppler-utils fonts-urw-base35
+# The desktop-file tests validate the desktop entry and the metainfo, and build the MIME and
+# application databases from an installed copy.
+TEST_PACKAGES := poppler-utils fonts-urw-base35 desktop-file-utils appstream shared-mime-info
 # The format check.
 FORMAT_PACKAGES := clang-format
 
