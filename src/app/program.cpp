@@ -9,6 +9,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // No application display name: on X11 Qt would append it to the window's own caption.
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    // Wayland compositors match the window to its desktop entry, and so to its icon, by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     applyDarkStyle(app);
 
     TFormMain window;
