@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -132,12 +133,18 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, maximum);
         TFormMain w;
+        // Every control says what it does, and a number its range too.
+        const QString tip = w.findChild<QWidget *>(name)->toolTip();
+        QVERIFY2(tip.startsWith(caption + QStringLiteral(": "))
+                     || tip.startsWith(QStringLiteral("Label Maximum number: ")),
+                 qPrintable(tip));
         if (maximum < 0) {
             auto *box = w.findChild<QCheckBox *>(name);
             QVERIFY(box);
             QCOMPARE(box->text(), caption);
             return;
         }
+        QVERIFY2(tip.contains(QStringLiteral("From 0 to %1").arg(maximum)), qPrintable(tip));
         auto *bar = w.findChild<TComboTrackBar *>(name);
         QVERIFY(bar);
         QCOMPARE(bar->maximum(), maximum);
@@ -146,6 +153,33 @@ private slots:
                                   [&](QLabel *l) { return l->buddy() == bar->editor(); });
         QVERIFY(label != labels.end());
         QCOMPARE((*label)->text(), caption);
+        QCOMPARE((*label)->toolTip(), tip);
+    }
+
+    void unitsStandBesideTheNumbers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("angle") << "edAngleStart"
+                               << "\u00b0";
+        QTest::newRow("radius") << "edGridRadius"
+                                << "%";
+        QTest::newRow("count") << "edGridCount" << QString();
+    }
+    void unitsStandBesideTheNumbers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        TFormMain w;
+        QStringList texts;
+        for (const QLabel *l : w.findChild<TComboTrackBar *>(name)->findChildren<QLabel *>())
+            texts << l->text();
+        QCOMPARE(texts, QStringList{unit});
+        const auto labels = w.findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) {
+            return l->text() == QStringLiteral("Font")
+                && l->buddy() == w.parameterPanel()->fontBox();
+        }));
     }
 
     void controlsStackInTableOrder()
@@ -285,7 +319,7 @@ private slots:
 
         typeFont(w, QStringLiteral("DejaVu Sans"));
         QVERIFY(!warning->isVisible());
-        QCOMPARE(box->toolTip(), QStringLiteral("Font of the labels"));
+        QCOMPARE(box->toolTip(), findDialParameter(QStringLiteral("edFontName"))->toolTip());
     }
 
     void fontListPreviewsEachFamily()
@@ -317,6 +351,22 @@ private slots:
         TFormMain w;
         w.resize(requested);
         QCOMPARE(w.size(), result);
+    }
+
+    // The panel gives up width before the dial does, and takes it back when there is room.
+    void dialKeepsHalfTheWidth()
+    {
+        TFormMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *splitter = w.findChild<QSplitter *>(QStringLiteral("Splitter1"));
+        const int panel = splitter->sizes().constFirst();
+        QVERIFY(panel > 300);
+        w.resize(TFormMain::MinimumWidth, TFormMain::MinimumHeight);
+        QTRY_VERIFY2(w.paintBox()->width() >= w.width() * 45 / 100,
+                     qPrintable(QString::number(w.paintBox()->width())));
+        w.resize(1200, 700);
+        QTRY_COMPARE(splitter->sizes().constFirst(), panel);
     }
 
     void paintUsesTheAreaSize()

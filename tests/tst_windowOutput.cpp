@@ -2,6 +2,7 @@
 #include "designInput.h"
 #include "dialImage.h"
 #include "dialogWatch.h"
+#include "dialOutput.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
@@ -15,10 +16,12 @@
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QtTest>
 
 namespace {
@@ -50,11 +53,12 @@ private slots:
             captions << a->text();
         const QStringList tail = captions.mid(captions.indexOf(QStringLiteral("Export: PNG-2048"))
                                               + 1);
-        QCOMPARE(tail,
-                 (QStringList{QString(), QStringLiteral("Export: SVG\u2026"),
-                              QStringLiteral("Export: PDF\u2026"), QString(),
-                              QStringLiteral("Print\u2026"), QStringLiteral("Copy image"),
-                              QString(), QStringLiteral("&Quit")}));
+        QCOMPARE(
+            tail,
+            (QStringList{QStringLiteral("Export: PNG\u2026"), QString(),
+                         QStringLiteral("Export: SVG\u2026"), QStringLiteral("Export: PDF\u2026"),
+                         QString(), QStringLiteral("Print\u2026"), QStringLiteral("Copy image"),
+                         QString(), QStringLiteral("&Quit")}));
     }
 
     void copyImagePutsTheDialOnTheClipboard()
@@ -213,6 +217,54 @@ private slots:
             },
             [&] { again.findChild<QAction *>(QStringLiteral("actPrint"))->trigger(); });
         QVERIFY(!inkOffered);
+    }
+
+    // Any size, in black, with the resolution that prints it at a chosen diameter; the
+    // choices are there again next time.
+    void pngOfAnySize()
+    {
+        TFormMain w;
+        const QString path = dir.filePath(QStringLiteral("any.png"));
+        const DialogWatch<QDialog> asked(w, "PngExportDialog", [&](QDialog *d) {
+            d->findChild<QSpinBox *>(QStringLiteral("pixels"))->setValue(300);
+            d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->setChecked(true);
+            d->findChild<QCheckBox *>(QStringLiteral("recordSize"))->setChecked(true);
+            d->findChild<QDoubleSpinBox *>(QStringLiteral("diameter"))->setValue(50.8);
+            QCOMPARE(d->findChild<QLabel *>(QStringLiteral("resolution"))->text(),
+                     QStringLiteral("(150 dpi)"));
+            d->accept();
+        });
+        const DialogWatch<QFileDialog> named(w, "SaveDialog1", [&](QFileDialog *files) {
+            const QString suggested = QFileInfo(files->selectedFiles().value(0)).fileName();
+            QVERIFY2(suggested.endsWith(QStringLiteral(" - 300 - grid.png")),
+                     qPrintable(suggested));
+            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        w.findChild<QAction *>(QStringLiteral("actExportPng"))->trigger();
+        QVERIFY(asked.seen());
+        QVERIFY(named.seen());
+        const QImage written(path);
+        QCOMPARE(written.size(), QSize(300, 300));
+        QCOMPARE(written.dotsPerMeterX(), 5906); // 300 pixels on 50.8 mm
+        QCOMPARE(written.dotsPerMeterY(), 5906);
+        TGridHelper black = dialInInk(w.gridModel(), BlackInk);
+        QCOMPARE(written.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 renderDialImage(black, 300));
+
+        int pixels = 0;
+        double mm = 0;
+        whileDialogOpen<QDialog>(
+            w, "PngExportDialog",
+            [&](QDialog *d) {
+                pixels = d->findChild<QSpinBox *>(QStringLiteral("pixels"))->value();
+                mm = d->findChild<QDoubleSpinBox *>(QStringLiteral("diameter"))->value();
+                QVERIFY(d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->isChecked());
+                d->reject();
+            },
+            [&] { w.findChild<QAction *>(QStringLiteral("actExportPng"))->trigger(); });
+        QCOMPARE(pixels, 300);
+        QCOMPARE(mm, 50.8);
     }
 
     void vectorExportWantsAVectorName()

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSlider>
@@ -34,6 +35,7 @@ bool parseNumber(const QString &text, double *value)
 TComboTrackBar::TComboTrackBar(int maximum, QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
+    , m_unit(new QLabel(this))
     , m_slider(new QSlider(Qt::Horizontal, this))
     , m_maximum(std::max(maximum, 0))
 {
@@ -41,9 +43,11 @@ TComboTrackBar::TComboTrackBar(int maximum, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(m_edit);
+    layout->addWidget(m_unit);
     layout->addWidget(m_slider, 1);
 
     m_edit->setFixedWidth(FieldWidth);
+    m_unit->setFixedWidth(m_unit->fontMetrics().horizontalAdvance(QStringLiteral("%")) + 2);
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_edit->installEventFilter(this);
@@ -57,6 +61,11 @@ TComboTrackBar::TComboTrackBar(int maximum, QWidget *parent)
     connect(m_slider, &QSlider::valueChanged, this, [this](int v) { setValue(v); });
 
     showValue();
+}
+
+void TComboTrackBar::setUnit(const QString &unit)
+{
+    m_unit->setText(unit);
 }
 
 void TComboTrackBar::setValue(double value)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QSlider;
 
@@ -20,6 +21,8 @@ public:
     double value() const { return m_value; }
     void setValue(double value);
     int maximum() const { return m_maximum; }
+    // A unit shown beside the number ("°", "%"); none when empty.
+    void setUnit(const QString &unit);
 
     QLineEdit *editor() const { return m_edit; }
     QSlider *trackBar() const { return m_slider; }
@@ -35,6 +38,7 @@ private:
     void showValue();
 
     QLineEdit *m_edit;
+    QLabel *m_unit;
     QSlider *m_slider;
     int m_maximum;
     double m_value = 0;

@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int DesignClientWidth = 942;
 constexpr int DesignClientHeight = 559;
@@ -84,7 +86,8 @@ void TFormMain::createLayout()
     VertScrollBox1 = new QScrollArea(LayoutLeft);
     VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
     VertScrollBox1->setWidgetResizable(true);
-    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Narrowed to give the dial room, the panel scrolls sideways rather than squeezing rows.
+    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     VertScrollBox1->setFrameShape(QFrame::NoFrame);
     m_panel = new TParameterPanel;
     VertScrollBox1->setWidget(m_panel);
@@ -105,10 +108,26 @@ void TFormMain::createLayout()
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({LeftPanelWidth, DesignClientWidth - LeftPanelWidth - SplitterWidth});
+    m_panelWidth = LeftPanelWidth;
+    connect(Splitter1, &QSplitter::splitterMoved, this,
+            [this](int position) { m_panelWidth = position; });
     setCentralWidget(Splitter1);
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
+}
+
+void TFormMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // The panel keeps the width it was given while the dial has at least half the window;
+    // below that the panel gives way.
+    const int total = Splitter1->width() - Splitter1->handleWidth();
+    if (total <= 0)
+        return;
+    const int panel = std::max(LeftPanelMinimumWidth, std::min(m_panelWidth, total / 2));
+    if (panel != Splitter1->sizes().value(0))
+        Splitter1->setSizes({panel, total - panel});
 }
 
 void TFormMain::createMenus()

@@ -63,8 +63,10 @@ public:
     QStringList recentFiles() const { return m_recentFiles; }
 
     // Draws the dial at `size` pixels a side and writes it; the format follows the extension.
-    // The model keeps the export size until the next paint.
-    bool exportImage(const QString &path, float size, QString *error);
+    // The model keeps the export size until the next paint. In black ink on request, and with
+    // a diameter in millimetres the file records the resolution that prints it that large.
+    bool exportImage(const QString &path, float size, QString *error, bool blackInk = false,
+                     double diameterMm = 0);
     // Writes the dial as SVG or PDF, chosen by the extension, at a diameter in millimetres,
     // in the design's colours or in black.
     bool exportVector(const QString &path, double diameterMm, bool blackInk, QString *error);
@@ -95,6 +97,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormCreate();
@@ -134,7 +137,8 @@ private:
     void storeRecentFiles();
     void updateRecentMenu();
     void actExportPNG512Execute();
-    void exportPNG(float size);
+    void actExportPngAnyExecute();
+    void exportPNG(float size, bool blackInk, double diameterMm);
     void createVectorExportActions();
     void createPrintActions();
     void exportVectorFile(int formatIndex); // an index into the vector formats
@@ -174,5 +178,6 @@ private:
     QFileDialog *SaveDialog1 = nullptr;    // image export dialog
     QFileDialog *m_vectorDialog = nullptr; // SVG and PDF export dialog
     QStringList m_recentFiles;
+    int m_panelWidth = 0;  // the panel's width while the dial has room for it
     QImage m_exportCanvas; // kept between PNG exports of one size
 };

@@ -8,6 +8,7 @@
 #include "dialOutput.h"
 #include "diameterDialog.h"
 #include "gridDrawHelper.h"
+#include "pngExportDialog.h"
 #include "rounding.h"
 #include "unitOptions.h"
 
@@ -46,6 +47,9 @@ constexpr VectorFormat VectorFormats[] = {
 
 const QString DiameterKey = QStringLiteral("dial-diameter-mm");
 const QString ImageKind = QStringLiteral("image");
+const QString PngSizeKey = QStringLiteral("png-size");
+const QString PngBlackInkKey = QStringLiteral("png-black-ink");
+const QString PngDiameterKey = QStringLiteral("png-diameter-mm");
 const QString BlackInkKey = QStringLiteral("dial-black-ink");
 } // namespace
 
@@ -59,6 +63,9 @@ void TFormMain::createExportActions()
         action->setProperty("tag", size.pixels);
         connect(action, &QAction::triggered, this, &TFormMain::actExportPNG512Execute);
     }
+    QAction *any = addAction(menuFile, "actExportPng", "Export: PNG\u2026",
+                             "Export as PNG of any size, in black or the design's colours");
+    connect(any, &QAction::triggered, this, &TFormMain::actExportPngAnyExecute);
 
     SaveDialog1 = new QFileDialog(this, tr("Export image"));
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -69,10 +76,33 @@ void TFormMain::createExportActions()
 void TFormMain::actExportPNG512Execute()
 {
     if (const QObject *action = sender())
-        exportPNG(float(action->property("tag").toInt()));
+        exportPNG(float(action->property("tag").toInt()), false, 0);
 }
 
-void TFormMain::exportPNG(float size)
+void TFormMain::actExportPngAnyExecute()
+{
+    TPngExportDialog dialog(this);
+    if (Options) {
+        dialog.setPixels(Options->readInt(PngSizeKey, dialog.pixels()));
+        dialog.setBlackInk(Options->readInt(PngBlackInkKey, 0) != 0);
+        bool ok = false;
+        const double mm = Options->readString(PngDiameterKey, QString()).toDouble(&ok);
+        dialog.setDiameterMm(ok && mm >= MinDiameterMm && mm <= MaxDiameterMm ? mm : 0);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Remembered for the next time; a settings file that can not be written only loses that.
+    if (Options) {
+        Options->saveStrings(
+            {{PngSizeKey, QString::number(dialog.pixels())},
+             {PngBlackInkKey, dialog.blackInk() ? QStringLiteral("1") : QStringLiteral("0")},
+             {PngDiameterKey,
+              dialog.diameterMm() > 0 ? QLocale::c().toString(dialog.diameterMm()) : QString()}});
+    }
+    exportPNG(float(dialog.pixels()), dialog.blackInk(), dialog.diameterMm());
+}
+
+void TFormMain::exportPNG(float size, bool blackInk, double diameterMm)
 {
     const int pix = roundHalfEvenToInt(size);
     emit exportRequested(pix);
@@ -87,7 +117,7 @@ void TFormMain::exportPNG(float size)
     const QString path = SaveDialog1->selectedFiles().value(0);
     rememberDialogFolder(ImageKind, path);
     QString error;
-    if (!exportImage(path, size, &error)) {
+    if (!exportImage(path, size, &error, blackInk, diameterMm)) {
         showError(error);
         return;
     }
@@ -100,7 +130,8 @@ QString TFormMain::exportBaseName() const
     return path.isEmpty() ? timeStamp() : QFileInfo(path).completeBaseName();
 }
 
-bool TFormMain::exportImage(const QString &path, float size, QString *error)
+bool TFormMain::exportImage(const QString &path, float size, QString *error, bool blackInk,
+                            double diameterMm)
 {
     // The model keeps the export size until the next paint sets the area's size again, so
     // the screen never shows the dial at the export size.
@@ -108,8 +139,12 @@ bool TFormMain::exportImage(const QString &path, float size, QString *error)
     grid->setSizeH(size);
     // One canvas serves every export of a size: fresh memory costs more to map than the whole
     // encoding takes.
-    const QImage image = renderDialImage(*grid, roundHalfEvenToInt(size), &m_exportCanvas);
-    return writeImageFile(image, path, error);
+    const int pixels = roundHalfEvenToInt(size);
+    const QImage image = blackInk
+        ? renderDialImage(dialInInk(*grid, BlackInk), pixels, &m_exportCanvas)
+        : renderDialImage(*grid, pixels, &m_exportCanvas);
+    const double pixelsPerMetre = diameterMm > 0 ? pixels / (diameterMm / 1000) : 0;
+    return writeImageFile(image, path, error, pixelsPerMetre);
 }
 
 void TFormMain::createVectorExportActions()

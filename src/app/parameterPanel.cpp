@@ -16,7 +16,6 @@
 namespace {
 constexpr int LabelWidth = 110;
 constexpr int RowSpacing = 5;
-const char *const FontBoxHint = "Font of the labels";
 
 int indexOf(const DialParameter &parameter)
 {
@@ -65,11 +64,10 @@ QWidget *TParameterPanel::addNumberRow(const DialParameter &p)
     auto *label = new QLabel(tr(p.caption), this);
     label->setFixedWidth(LabelWidth);
     auto *edit = new TComboTrackBar(p.maximum, this);
+    edit->setUnit(QString::fromUtf8(p.unit));
     label->setBuddy(edit->editor());
-    if (*p.hint) {
-        label->setToolTip(tr(p.hint));
-        edit->setToolTip(tr(p.hint));
-    }
+    label->setToolTip(p.toolTip());
+    edit->setToolTip(p.toolTip());
     edit->setValue(DialDesign().*p.number);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
@@ -81,6 +79,7 @@ QWidget *TParameterPanel::addCheckRow(const DialParameter &p)
 {
     auto *grid = static_cast<QGridLayout *>(layout());
     auto *box = new QCheckBox(tr(p.caption), this);
+    box->setToolTip(p.toolTip());
     grid->addWidget(box, grid->rowCount(), 0, 1, 2);
     connect(box, &QCheckBox::toggled, this, [this, &p] { reportEdit(p); });
     return box;
@@ -88,11 +87,17 @@ QWidget *TParameterPanel::addCheckRow(const DialParameter &p)
 
 QWidget *TParameterPanel::addFontRow(const DialParameter &p)
 {
-    // The font box sits under the "Labels" check box, indented like the other controls.
+    // The font box sits under the "Labels" check box, in line with the other controls.
     auto *grid = static_cast<QGridLayout *>(layout());
+    const int row = grid->rowCount();
+    auto *label = new QLabel(tr(p.caption), this);
+    label->setFixedWidth(LabelWidth);
     m_fontBox = new TComboEdit(this);
+    label->setBuddy(m_fontBox);
+    label->setToolTip(p.toolTip());
+    grid->addWidget(label, row, 0);
     m_fontBox->replaceItems(DesignFontNames);
-    m_fontBox->setToolTip(tr(FontBoxHint));
+    m_fontBox->setToolTip(p.toolTip());
     // Every row of the list has the same height, so a long list of previews opens at once.
     if (auto *list = qobject_cast<QListView *>(m_fontBox->view()))
         list->setUniformItemSizes(true);
@@ -100,7 +105,7 @@ QWidget *TParameterPanel::addFontRow(const DialParameter &p)
         style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
     m_fontWarning->setObjectName(QStringLiteral("actFontMissing"));
     m_fontWarning->setVisible(false);
-    grid->addWidget(m_fontBox, grid->rowCount(), 1);
+    grid->addWidget(m_fontBox, row, 1);
     connect(m_fontBox, &TComboEdit::changed, this, [this, &p] { reportEdit(p); });
     return m_fontBox;
 }
@@ -123,7 +128,8 @@ void TParameterPanel::showLabelFont(const QString &modelFamily)
     m_fontBox->lineEdit()->setPlaceholderText(drawn.shownFamily);
     // A name in the box is the model's font; an empty box keeps the font set before.
     const bool warn = !trimControlAndBlanks(m_fontBox->text()).isEmpty() && drawn.missing();
-    const QString hint = warn ? drawn.missingNote() : tr(FontBoxHint);
+    const QString hint = warn ? drawn.missingNote()
+                              : findDialParameter(QStringLiteral("edFontName"))->toolTip();
     m_fontWarning->setVisible(warn);
     m_fontWarning->setToolTip(hint);
     m_fontBox->setToolTip(hint);

@@ -40,14 +40,18 @@ struct DialParameter
 {
     const char *objectName;
     const char *caption;
-    const char *hint;
+    const char *hint; // what it does, for the control's tooltip; its range is added
     DialParameterKind kind;
-    int maximum; // numbers run from 0 to maximum
+    int maximum;                       // numbers run from 0 to maximum
+    const char *unit = "";             // shown beside the number: "°" or "%"
+    const char *fullCaption = nullptr; // the caption written out, where it is shortened
     double DialDesign::*number = nullptr;
     bool DialDesign::*check = nullptr;
     QString DialDesign::*text = nullptr;
 
     QString name() const { return QString::fromLatin1(objectName); }
+    // "Grid count: number of main marks, both ends included. ... From 0 to 50."
+    QString toolTip() const;
 };
 
 inline constexpr int DialParameterCount = 16;

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #ifdef Q_OS_LINUX
@@ -134,7 +135,7 @@ QString rasterFormatProblem(const QString &path)
     return {};
 }
 
-bool writeImageFile(const QImage &image, const QString &path, QString *error)
+bool writeImageFile(const QImage &image, const QString &path, QString *error, double pixelsPerMetre)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -154,13 +155,18 @@ bool writeImageFile(const QImage &image, const QString &path, QString *error)
         return fail(file.errorString());
     QString reason;
     if (png) {
-        if (!writePng(image, file, &reason)) {
+        if (!writePng(image, file, &reason, pixelsPerMetre)) {
             file.cancelWriting();
             return fail(reason);
         }
     } else {
         QImageWriter writer(&file, format);
-        if (!writer.write(image)) {
+        QImage placed = image;
+        if (pixelsPerMetre > 0) {
+            placed.setDotsPerMeterX(int(std::lround(pixelsPerMetre)));
+            placed.setDotsPerMeterY(int(std::lround(pixelsPerMetre)));
+        }
+        if (!writer.write(placed)) {
             file.cancelWriting();
             return fail(writer.errorString());
         }

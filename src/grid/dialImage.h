@@ -18,7 +18,9 @@ QImage newDialCanvas(int pixels);
 // Writes an image atomically: an existing file is replaced only once the new one is complete.
 // The format follows the file name's extension; ".png" uses a fast lossless encoder. On
 // failure returns false and sets *error to a sentence naming the file.
-bool writeImageFile(const QImage &image, const QString &path, QString *error);
+// With `pixelsPerMetre` above zero the file records that resolution where its format can.
+bool writeImageFile(const QImage &image, const QString &path, QString *error,
+                    double pixelsPerMetre = 0);
 
 // Why no raster image can be written under this name (no extension, or one no image format
 // is known for); empty when one can.

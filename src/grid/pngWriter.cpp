@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -141,7 +142,7 @@ void deflateBands(const QImage &image, std::vector<Band> &bands)
 
 } // namespace
 
-bool writePng(const QImage &source, QIODevice &device, QString *error)
+bool writePng(const QImage &source, QIODevice &device, QString *error, double pixelsPerMetre)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -180,6 +181,14 @@ bool writePng(const QImage &source, QIODevice &device, QString *error)
     // 8 bits a channel, colour with alpha, deflate, adaptive filtering (all "none"), no interlace.
     header.insert(header.end(), {8, 6, 0, 0, 0});
     appendChunk(png, "IHDR", header.data(), header.size());
+    if (pixelsPerMetre > 0) {
+        const auto perMetre = quint32(std::clamp(std::lround(pixelsPerMetre), 1L, 0x7FFFFFFFL));
+        Bytes physical;
+        appendBigEndian(physical, perMetre);
+        appendBigEndian(physical, perMetre);
+        physical.push_back(1); // the unit is the metre
+        appendChunk(png, "pHYs", physical.data(), physical.size());
+    }
 
     // The zlib stream around the bands: its header, the bands, the Adler-32 of all rows.
     uLong adler = 1;

@@ -9,4 +9,6 @@ class QIODevice;
 // one colour, so run-length deflate without row filters compresses them as well as the
 // default encoder at a fraction of its time. Rows are converted as they are compressed (no
 // second copy of the image), in bands that run in parallel on machines with several cores.
-bool writePng(const QImage &image, QIODevice &device, QString *error);
+// With `pixelsPerMetre` above zero the file records that resolution (a pHYs chunk), so that
+// programs that print or place it know its true size.
+bool writePng(const QImage &image, QIODevice &device, QString *error, double pixelsPerMetre = 0);
