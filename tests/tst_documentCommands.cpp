@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -124,6 +125,35 @@ private slots:
             QCOMPARE(w.document()->state(), states.at(i));
             verifyInStep(w);
         }
+    }
+
+    // Ctrl+Z undoes the design also while a number field has the focus: the field only takes
+    // it for typing of its own that is not committed yet.
+    void undoKeyReachesTheDesignFromAField()
+    {
+        TFormMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLineEdit *field = w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"))->editor();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("24"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(w.document()->design().gridCount, 24.0);
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
+        QVERIFY(field->hasFocus());
+        QTest::keySequence(field, QKeySequence::Undo);
+        QCOMPARE(w.document()->design().gridCount, 24.0); // the preset is undone
+        QTest::keySequence(field, QKeySequence::Undo);
+        QCOMPARE(w.document()->design().gridCount, 13.0); // and the typed number
+        QTest::keySequence(field, QKeySequence::Redo);
+        QCOMPARE(w.document()->design().gridCount, 24.0);
+
+        // Typing not yet committed is the field's own to undo.
+        QTest::keyClicks(field, QStringLiteral("7"));
+        QTest::keySequence(field, QKeySequence::Undo);
+        QCOMPARE(field->text(), QStringLiteral("24"));
+        QCOMPARE(w.document()->design().gridCount, 24.0);
     }
 
     void titleNamesTheFileAndMarksChanges()

@@ -1,5 +1,7 @@
 #include "comboEdit.h"
 
+#include "fieldUndo.h"
+
 #include <QLineEdit>
 
 TComboEdit::TComboEdit(QWidget *parent)
@@ -9,6 +11,14 @@ TComboEdit::TComboEdit(QWidget *parent)
     setInsertPolicy(QComboBox::NoInsert);
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { commit(currentText()); });
     connect(this, &QComboBox::textActivated, this, &TComboEdit::commit);
+    lineEdit()->installEventFilter(this);
+}
+
+bool TComboEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && isUndoTheFieldCannotTake(*lineEdit(), event))
+        return true;
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TComboEdit::setText(const QString &text)
@@ -20,6 +30,9 @@ void TComboEdit::setText(const QString &text)
 
 void TComboEdit::commit(const QString &text)
 {
+    // Committed typing is undone as a change of the design, not letter by letter in the field.
+    if (lineEdit()->text() == text)
+        lineEdit()->setText(text);
     if (text == m_committed)
         return;
     m_committed = text;

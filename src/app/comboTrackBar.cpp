@@ -1,5 +1,6 @@
 #include "comboTrackBar.h"
 
+#include "fieldUndo.h"
 #include "rounding.h"
 
 #include <QHBoxLayout>
@@ -100,12 +101,16 @@ void TComboTrackBar::commitText()
         setValue(typed);
     else
         showValue(); // not a number: show the value that stays
+    // Committed typing is undone as a change of the design, not letter by letter in the field.
+    m_edit->setText(m_edit->text());
 }
 
 bool TComboTrackBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_edit)
         return QWidget::eventFilter(watched, event);
+    if (isUndoTheFieldCannotTake(*m_edit, event))
+        return true;
 
     int step = 0;
     if (event->type() == QEvent::KeyPress) {
