@@ -49,50 +49,49 @@ void drawStraight(TGridHelper &grid, QPainter &painter)
     grid.draw(canvas);
 }
 
-void straightSvg(benchmark::State &state, BenchDesign which)
+// Saves durably, as the export does, what `paint` draws on a device over the file.
+template <typename Paint>
+void straight(benchmark::State &state, BenchDesign which, const char *name, Paint paint)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dial.svg"));
+    const QString path = dir.filePath(QString::fromLatin1(name));
     TGridHelper grid = benchGrid(which);
     for (auto _ : state) {
         QSaveFile file(path);
         file.open(QIODevice::WriteOnly);
+        paint(file, grid);
+        commitSaveFile(file, nullptr);
+    }
+}
+
+void straightSvg(benchmark::State &state, BenchDesign which)
+{
+    straight(state, which, "dial.svg", [](QIODevice &file, TGridHelper &grid) {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
         svg.setResolution(2540);
         const int units = int(std::lround(DiameterMm * 100));
         svg.setSize(QSize(units, units));
         svg.setViewBox(QRectF(0, 0, LayoutUnits, LayoutUnits));
-        {
-            QPainter painter(&svg);
-            drawStraight(grid, painter);
-        }
-        commitSaveFile(file, nullptr);
-    }
+        QPainter painter(&svg);
+        drawStraight(grid, painter);
+    });
 }
 
 void straightPdf(benchmark::State &state, BenchDesign which)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dial.pdf"));
-    TGridHelper grid = benchGrid(which);
-    for (auto _ : state) {
-        QSaveFile file(path);
-        file.open(QIODevice::WriteOnly);
+    straight(state, which, "dial.pdf", [](QIODevice &file, TGridHelper &grid) {
         QPdfWriter pdf(&file);
         pdf.setResolution(1200);
         const int points = int(std::ceil(DiameterMm / 25.4 * 72));
         pdf.setPageLayout(
             QPageLayout(QPageSize(QSize(points, points), QString(), QPageSize::ExactMatch),
                         QPageLayout::Portrait, QMarginsF()));
-        {
-            QPainter painter(&pdf);
-            const qreal side = DiameterMm / 25.4 * 1200;
-            painter.scale(side / LayoutUnits, side / LayoutUnits);
-            drawStraight(grid, painter);
-        }
-        commitSaveFile(file, nullptr);
-    }
+        QPainter painter(&pdf);
+        const qreal side = DiameterMm / 25.4 * 1200;
+        painter.scale(side / LayoutUnits, side / LayoutUnits);
+        drawStraight(grid, painter);
+    });
 }
 
 // What saving durably costs beside a plain write, for a file the size of an SVG dial.

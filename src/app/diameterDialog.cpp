@@ -18,15 +18,8 @@ TDiameterDialog::TDiameterDialog(const QString &title, bool offerBlackInk, QWidg
     setObjectName(QStringLiteral("DiameterDialog"));
     setWindowTitle(title);
 
-    m_diameter = new QDoubleSpinBox(this);
-    m_diameter->setObjectName(QStringLiteral("diameter"));
-    m_diameter->setRange(MinDiameterMm, MaxDiameterMm);
-    m_diameter->setDecimals(DiameterDecimals);
-    m_diameter->setSuffix(tr(" mm"));
-    m_diameter->setValue(DefaultDiameterMm);
-
-    m_blackInk = new QCheckBox(tr("Black marks and labels, for paper, plotters and cutters"), this);
-    m_blackInk->setObjectName(QStringLiteral("blackInk"));
+    m_diameter = newDiameterField(this);
+    m_blackInk = newBlackInkBox(this);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -62,4 +55,23 @@ bool TDiameterDialog::blackInk() const
 void TDiameterDialog::setBlackInk(bool on)
 {
     m_blackInk->setChecked(on);
+}
+
+QDoubleSpinBox *newDiameterField(QWidget *parent)
+{
+    auto *field = new QDoubleSpinBox(parent);
+    field->setObjectName(QStringLiteral("diameter"));
+    field->setRange(MinDiameterMm, MaxDiameterMm);
+    field->setDecimals(DiameterDecimals);
+    field->setSuffix(TDiameterDialog::tr(" mm"));
+    field->setValue(DefaultDiameterMm);
+    return field;
+}
+
+QCheckBox *newBlackInkBox(QWidget *parent)
+{
+    auto *box = new QCheckBox(
+        TDiameterDialog::tr("Black marks and labels, for paper, plotters and cutters"), parent);
+    box->setObjectName(QStringLiteral("blackInk"));
+    return box;
 }

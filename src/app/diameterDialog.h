@@ -24,3 +24,8 @@ private:
     QCheckBox *m_blackInk = nullptr;
     bool m_offersBlackInk;
 };
+
+// The fields the export dialogs share: a diameter in millimetres, and the choice of black ink
+// instead of the design's colours.
+QDoubleSpinBox *newDiameterField(QWidget *parent);
+QCheckBox *newBlackInkBox(QWidget *parent);

@@ -1,6 +1,6 @@
 #include "pngExportDialog.h"
 
-#include "dialOutput.h"
+#include "diameterDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int DefaultPixels = 2048;
-constexpr int DiameterDecimals = 1;
 constexpr double MmPerInch = 25.4;
 } // namespace
 
@@ -33,19 +32,13 @@ TPngExportDialog::TPngExportDialog(QWidget *parent)
                              .arg(MinPixels)
                              .arg(MaxPixels));
 
-    m_blackInk = new QCheckBox(tr("Black marks and labels, for paper, plotters and cutters"), this);
-    m_blackInk->setObjectName(QStringLiteral("blackInk"));
+    m_blackInk = newBlackInkBox(this);
 
     m_recordSize = new QCheckBox(tr("Printed at a diameter of"), this);
     m_recordSize->setObjectName(QStringLiteral("recordSize"));
     m_recordSize->setToolTip(tr("The image records the resolution that prints the dial at this "
                                 "diameter."));
-    m_diameter = new QDoubleSpinBox(this);
-    m_diameter->setObjectName(QStringLiteral("diameter"));
-    m_diameter->setRange(MinDiameterMm, MaxDiameterMm);
-    m_diameter->setDecimals(DiameterDecimals);
-    m_diameter->setSuffix(tr(" mm"));
-    m_diameter->setValue(DefaultDiameterMm);
+    m_diameter = newDiameterField(this);
     m_resolution = new QLabel(this);
     m_resolution->setObjectName(QStringLiteral("resolution"));
     auto *size = new QHBoxLayout;
