@@ -402,6 +402,17 @@ private slots:
                  QKeySequence(QStringLiteral("Ctrl+Shift+C")));
         QCOMPARE(action(w, "actPrint")->shortcut(), QKeySequence(QKeySequence::Print));
     }
+
+    // Replacing a file asks first, in the platform's own way.
+    void saveDialogsConfirmOverwriting()
+    {
+        TFormMain w;
+        for (const char *name : {"SD", "SaveDialog1", "VectorSaveDialog"}) {
+            auto *dialog = w.findChild<QFileDialog *>(QString::fromLatin1(name));
+            QVERIFY2(dialog, name);
+            QVERIFY2(!dialog->testOption(QFileDialog::DontConfirmOverwrite), name);
+        }
+    }
 };
 
 QTEST_MAIN(TestDocumentCommands)
