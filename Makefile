@@ -6,8 +6,10 @@ SAN_DIR      ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 60
 BUILD_TYPE   ?= RelWithDebInfo
-# Warnings stop the build in continuous integration (.ci/run passes WERROR=ON).
-WERROR       ?= OFF
+# Warnings stop the build in continuous integration (.ci/run passes WERROR=ON); left unset,
+# a build directory keeps what it was configured with.
+WERROR       ?=
+WERROR_FLAG   = $(if $(WERROR),-DQUORVEL_WERROR=$(WERROR))
 JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 # `make install PREFIX=~/.local` installs for one user, without root.
 PREFIX       ?= /usr/local
@@ -35,9 +37,9 @@ deps:
 test-deps:
 	@sh tools/install-deps.sh $(TEST_PACKAGES)
 
-# Configures every time (quick on a configured tree), so that a changed WERROR takes effect.
+# Configures every time (quick on a configured tree), so that a WERROR given takes effect.
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUORVEL_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(WERROR_FLAG)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -54,7 +56,7 @@ test: build test-deps
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps test-deps
 	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_BENCH=OFF \
-	    -DQUORVEL_WERROR=$(WERROR)
+	    $(WERROR_FLAG)
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
