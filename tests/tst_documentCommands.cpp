@@ -1,3 +1,4 @@
+#include "comboEdit.h"
 #include "comboTrackBar.h"
 #include "designInput.h"
 #include "dialDocument.h"
@@ -154,6 +155,74 @@ private slots:
         QTest::keySequence(field, QKeySequence::Undo);
         QCOMPARE(field->text(), QStringLiteral("24"));
         QCOMPARE(w.document()->design().gridCount, 24.0);
+    }
+
+    void undoKeyReachesTheDesignFromTheFontBox()
+    {
+        TFormMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
+        TComboEdit *box = w.parameterPanel()->fontBox();
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        QTest::keySequence(box, QKeySequence::Undo);
+        QCOMPARE(w.document()->design(), defaultDialPreset().design);
+    }
+
+    // A number typed but not committed when a command comes by shortcut is part of the design
+    // that command sees: saved, asked about, copied.
+    void typingNotCommittedCounts()
+    {
+        QTemporaryDir dir;
+        const QString path = writeProject(dir, QStringLiteral("typed.kvorn"),
+                                          defaultDialPreset().design);
+        TFormMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.loadProject(path, nullptr));
+        QLineEdit *field = w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"))->editor();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("45"));
+        QTest::keySequence(field, QKeySequence::Save);
+        QVERIFY(readFileBytes(path).contains("edGridCount=45"));
+
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("33"));
+        answerSaveQuestion(w, QMessageBox::Cancel, [&] { w.close(); });
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.document()->design().gridCount, 33.0);
+    }
+
+    // Undoing an Open returns to the file the design came from, with its own unsaved changes.
+    void undoingALoadReturnsToTheFileBefore()
+    {
+        QTemporaryDir dir;
+        const QString a = writeProject(dir, QStringLiteral("a.kvorn"), defaultDialPreset().design);
+        const QString b = writeProject(dir, QStringLiteral("b.kvorn"),
+                                       findDialPreset(QStringLiteral("Grid 360"))->design);
+        TFormMain w;
+        QVERIFY(w.loadProject(a, nullptr));
+        w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"))->setValue(20);
+        answerSaveQuestion(w, QMessageBox::Discard, [&] { QVERIFY(w.openProject(b)); });
+        QCOMPARE(w.windowTitle(), QStringLiteral("b.kvorn[*] - Quorvel - 1.0"));
+        QVERIFY(!w.isWindowModified());
+
+        action(w, "actUndo")->trigger();
+        QCOMPARE(w.document()->filePath(), a);
+        QCOMPARE(w.windowTitle(), QStringLiteral("a.kvorn[*] - Quorvel - 1.0"));
+        QVERIFY(w.isWindowModified());
+        QCOMPARE(w.document()->design().gridCount, 20.0);
+        action(w, "actSave")->trigger();
+        QVERIFY(readFileBytes(a).contains("edGridCount=20"));
+        QCOMPARE(
+            readFileBytes(b),
+            encodeProjectText(projectLines(findDialPreset(QStringLiteral("Grid 360"))->design)));
+
+        action(w, "actRedo")->trigger();
+        QCOMPARE(w.document()->filePath(), b);
+        QVERIFY(!w.isWindowModified());
     }
 
     void titleNamesTheFileAndMarksChanges()

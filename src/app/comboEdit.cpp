@@ -11,14 +11,16 @@ TComboEdit::TComboEdit(QWidget *parent)
     setInsertPolicy(QComboBox::NoInsert);
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { commit(currentText()); });
     connect(this, &QComboBox::textActivated, this, &TComboEdit::commit);
-    lineEdit()->installEventFilter(this);
 }
 
-bool TComboEdit::eventFilter(QObject *watched, QEvent *event)
+bool TComboEdit::event(QEvent *event)
 {
-    if (watched == lineEdit() && isUndoTheFieldCannotTake(*lineEdit(), event))
+    // The box has the focus and hands shortcut keys straight to its field, past any filter.
+    if (isUndoTheFieldCannotTake(*lineEdit(), event)) {
+        event->ignore();
         return true;
-    return QComboBox::eventFilter(watched, event);
+    }
+    return QComboBox::event(event);
 }
 
 void TComboEdit::setText(const QString &text)

@@ -14,6 +14,8 @@ public:
 
     QString text() const { return m_committed; }
     void setText(const QString &text);
+    // Takes a name typed but not yet committed (with Enter or by leaving the field).
+    void commitTyping() { commit(currentText()); }
     // New items for the drop-down list; the text stays as it is and nothing is committed.
     void replaceItems(const QStringList &items);
 
@@ -21,7 +23,7 @@ signals:
     void changed();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void commit(const QString &text);

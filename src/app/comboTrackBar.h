@@ -23,6 +23,8 @@ public:
     int maximum() const { return m_maximum; }
     // A unit shown beside the number ("°", "%"); none when empty.
     void setUnit(const QString &unit);
+    // Takes a number typed but not yet committed (with Enter or by leaving the field).
+    void commitTyping() { commitText(); }
 
     QLineEdit *editor() const { return m_edit; }
     QSlider *trackBar() const { return m_slider; }

@@ -8,7 +8,10 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
-// Moves the document from one design state to another and back.
+#include <optional>
+
+// Moves the document from one design state to another and back; a load also from one project
+// file to another, so that undoing it returns to the file the design belonged to before.
 class TDesignCommand : public QUndoCommand
 {
 public:
@@ -23,8 +26,14 @@ public:
         m_lastChange.start();
     }
 
-    void redo() override { m_document->setState(m_after); }
-    void undo() override { m_document->setState(m_before); }
+    void setFiles(const TDialDocument::FileState &before, const TDialDocument::FileState &after)
+    {
+        m_fileBefore = before;
+        m_fileAfter = after;
+    }
+
+    void redo() override { m_document->setState(m_after, m_fileAfter); }
+    void undo() override { m_document->setState(m_before, m_fileBefore); }
     int id() const override { return m_mergeId; }
 
     bool mergeWith(const QUndoCommand *other) override
@@ -43,6 +52,8 @@ private:
     TDialDocument *m_document;
     DesignState m_before;
     DesignState m_after;
+    std::optional<TDialDocument::FileState> m_fileBefore;
+    std::optional<TDialDocument::FileState> m_fileAfter;
     int m_mergeId;
     QElapsedTimer m_lastChange;
 };
@@ -83,33 +94,22 @@ void TDialDocument::load(const QStringList &lines, const QString &filePath)
     DesignState loaded = m_state;
     applyProjectLines(lines, loaded);
     // The file's design is the saved one from now on, so a load leaves nothing unsaved.
-    setSaved(loaded);
-    push(loaded, tr("Load %1").arg(QFileInfo(filePath).fileName()), NoMerge);
-    if (m_filePath != filePath) {
-        m_filePath = filePath;
-        emit filePathChanged(m_filePath);
-    }
+    auto *command = new TDesignCommand(this, m_state, loaded,
+                                       tr("Load %1").arg(QFileInfo(filePath).fileName()), NoMerge);
+    command->setFiles({m_filePath, m_saved}, {filePath, loaded});
+    m_undo->push(command);
 }
 
 void TDialDocument::markSaved(const QString &filePath)
 {
-    setSaved(m_state);
-    if (m_filePath != filePath) {
-        m_filePath = filePath;
-        emit filePathChanged(m_filePath);
-    }
+    setState(m_state, FileState{filePath, m_state});
 }
 
 void TDialDocument::reset(const DialDesign &design)
 {
     m_undo->clear();
     const DesignState fresh = initialDesignState(design);
-    setSaved(fresh);
-    setState(fresh);
-    if (!m_filePath.isEmpty()) {
-        m_filePath.clear();
-        emit filePathChanged(m_filePath);
-    }
+    setState(fresh, FileState{QString(), fresh});
 }
 
 bool TDialDocument::push(const DesignState &after, const QString &text, int mergeId)
@@ -120,21 +120,20 @@ bool TDialDocument::push(const DesignState &after, const QString &text, int merg
     return true;
 }
 
-void TDialDocument::setState(const DesignState &state)
+void TDialDocument::setState(const DesignState &state, const std::optional<FileState> &file)
 {
-    if (state == m_state)
-        return;
     const bool wasModified = isModified();
+    const bool designChanges = state != m_state;
+    const bool pathChanges = file && file->path != m_filePath;
     m_state = state;
-    emit changed();
-    if (isModified() != wasModified)
-        emit modifiedChanged(isModified());
-}
-
-void TDialDocument::setSaved(const DesignState &saved)
-{
-    const bool wasModified = isModified();
-    m_saved = saved;
+    if (file) {
+        m_filePath = file->path;
+        m_saved = file->saved;
+    }
+    if (designChanges)
+        emit changed();
+    if (pathChanges)
+        emit filePathChanged(m_filePath);
     if (isModified() != wasModified)
         emit modifiedChanged(isModified());
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QUndoStack;
 struct DialPreset;
 
@@ -33,7 +35,7 @@ public:
     // A preset in place of the design: one undo step. False when it changed nothing.
     bool applyPreset(const DialPreset &preset);
     // A project file's lines over the design: one undo step. The file becomes the document's,
-    // saved as it is now.
+    // saved as it is now; undone, the design belongs to the file it had before again.
     void load(const QStringList &lines, const QString &filePath);
     // The design as saved to `filePath`.
     void markSaved(const QString &filePath);
@@ -43,6 +45,13 @@ public:
     // How long a pause ends a run of changes of one control, in milliseconds.
     static constexpr int MergePauseMs = 1000;
 
+    // The project file a design belongs to, and the design as last saved to it or loaded.
+    struct FileState
+    {
+        QString path;
+        DesignState saved;
+    };
+
 signals:
     // The design or its label font changed: by an edit, an undo or a redo.
     void changed();
@@ -51,9 +60,8 @@ signals:
 
 private:
     friend class TDesignCommand;
-    void setState(const DesignState &state);
+    void setState(const DesignState &state, const std::optional<FileState> &file = {});
     bool push(const DesignState &after, const QString &text, int mergeId);
-    void setSaved(const DesignState &saved);
 
     DesignState m_state;
     DesignState m_saved;

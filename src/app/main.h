@@ -63,8 +63,9 @@ public:
     QStringList recentFiles() const { return m_recentFiles; }
 
     // Draws the dial at `size` pixels a side and writes it; the format follows the extension.
-    // The model keeps the export size until the next paint. In black ink on request, and with
-    // a diameter in millimetres the file records the resolution that prints it that large.
+    // The window's model takes the export size until the next paint. In black ink on request,
+    // and with a diameter in millimetres the file records the resolution that prints it that
+    // large.
     bool exportImage(const QString &path, float size, QString *error, bool blackInk = false,
                      double diameterMm = 0);
     // Writes the dial as SVG or PDF, chosen by the extension, at a diameter in millimetres,

@@ -3,6 +3,8 @@
 
 #include "main.h"
 
+#include "parameterPanel.h"
+
 #include "dialDocument.h"
 #include "dialImage.h"
 #include "dialOutput.h"
@@ -47,6 +49,7 @@ constexpr VectorFormat VectorFormats[] = {
 
 const QString DiameterKey = QStringLiteral("dial-diameter-mm");
 const QString ImageKind = QStringLiteral("image");
+constexpr int KeptCanvasPixels = 2048;
 const QString PngSizeKey = QStringLiteral("png-size");
 const QString PngBlackInkKey = QStringLiteral("png-black-ink");
 const QString PngDiameterKey = QStringLiteral("png-diameter-mm");
@@ -104,6 +107,8 @@ void TFormMain::actExportPngAnyExecute()
 
 void TFormMain::exportPNG(float size, bool blackInk, double diameterMm)
 {
+    // A number typed and not committed yet counts: the user sees it in the field.
+    m_panel->commitTyping();
     const int pix = roundHalfEvenToInt(size);
     emit exportRequested(pix);
 
@@ -133,16 +138,16 @@ QString TFormMain::exportBaseName() const
 bool TFormMain::exportImage(const QString &path, float size, QString *error, bool blackInk,
                             double diameterMm)
 {
-    // The model keeps the export size until the next paint sets the area's size again, so
-    // the screen never shows the dial at the export size.
+    // The window's model takes the export size until the next paint sets the area's size
+    // again, as it always has; the picture itself is drawn from a copy laid out for the size.
     grid->setSizeW(size);
     grid->setSizeH(size);
     // One canvas serves every export of a size: fresh memory costs more to map than the whole
-    // encoding takes.
+    // encoding takes. Larger canvases than the menu's sizes are not worth keeping around.
     const int pixels = roundHalfEvenToInt(size);
-    const QImage image = blackInk
-        ? renderDialImage(dialInInk(*grid, BlackInk), pixels, &m_exportCanvas)
-        : renderDialImage(*grid, pixels, &m_exportCanvas);
+    QImage *kept = pixels <= KeptCanvasPixels ? &m_exportCanvas : nullptr;
+    const QImage image = blackInk ? renderDialImage(dialInInk(*grid, BlackInk), pixels, kept)
+                                  : renderDialImage(*grid, pixels, kept);
     const double pixelsPerMetre = diameterMm > 0 ? pixels / (diameterMm / 1000) : 0;
     return writeImageFile(image, path, error, pixelsPerMetre);
 }
@@ -161,6 +166,8 @@ void TFormMain::createVectorExportActions()
 
 void TFormMain::exportVectorFile(int formatIndex)
 {
+    // A number typed and not committed yet counts: the user sees it in the field.
+    m_panel->commitTyping();
     const VectorFormat &format = VectorFormats[formatIndex];
     double mm = 0;
     bool black = false;

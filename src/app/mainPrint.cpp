@@ -2,6 +2,8 @@
 
 #include "main.h"
 
+#include "parameterPanel.h"
+
 #include "dialImage.h"
 #include "dialOutput.h"
 #include "gridDrawHelper.h"
@@ -38,6 +40,8 @@ void TFormMain::createPrintActions()
 
 void TFormMain::actPrintExecute()
 {
+    // A number typed and not committed yet counts: the user sees it in the field.
+    m_panel->commitTyping();
     double mm = 0;
     if (!askDiameter(tr("Print"), &mm, nullptr))
         return;
@@ -91,6 +95,8 @@ bool TFormMain::printDial(QPrinter &printer, double diameterMm, QString *error)
 
 void TFormMain::copyImage()
 {
+    // A number typed and not committed yet counts: the user sees it in the field.
+    m_panel->commitTyping();
     // Drawn from a copy of the model, so the window's own keeps the size of the drawing area.
     QGuiApplication::clipboard()->setImage(renderDialImage(*grid, ClipboardPixels));
     showStatus(tr("The dial is on the clipboard as a %1 x %1 image.").arg(ClipboardPixels));

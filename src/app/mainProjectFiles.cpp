@@ -5,6 +5,7 @@
 
 #include "dialDocument.h"
 #include "dialPresets.h"
+#include "parameterPanel.h"
 #include "platforms.h"
 #include "projectFile.h"
 #include "saveFile.h"
@@ -107,6 +108,8 @@ void TFormMain::actNewExecute()
 
 bool TFormMain::maybeSave()
 {
+    // A number typed and not committed yet counts: the user sees it in the field.
+    m_panel->commitTyping();
     if (!m_document->isModified())
         return true;
     const QString name = m_document->filePath().isEmpty()
@@ -131,6 +134,8 @@ bool TFormMain::maybeSave()
 
 void TFormMain::actSaveExecute()
 {
+    // A number typed and not committed yet counts: the user sees it in the field.
+    m_panel->commitTyping();
     if (m_document->filePath().isEmpty()) {
         saveAs();
         return;
@@ -147,6 +152,8 @@ void TFormMain::actSaveAsExecute()
 
 bool TFormMain::saveAs()
 {
+    // A number typed and not committed yet counts: the user sees it in the field.
+    m_panel->commitTyping();
     // A design with a file is offered under that name; a new one under a fresh name.
     if (m_document->filePath().isEmpty()) {
         SD->setDirectory(dialogFolder(ProjectKind));
@@ -318,7 +325,13 @@ void TFormMain::loadRecentFiles()
 
 void TFormMain::updateRecentMenu()
 {
-    m_recentMenu->clear();
+    // Rebuilt from inside one of its own actions too: those go once that has returned.
+    for (QAction *old : m_recentMenu->actions()) {
+        m_recentMenu->removeAction(old);
+        old->setObjectName(QString());
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     for (int i = 0; i < m_recentFiles.size(); ++i) {
         const QString file = m_recentFiles.at(i);
         QAction *action = m_recentMenu->addAction(

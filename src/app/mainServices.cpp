@@ -6,13 +6,15 @@
 #include "cloudStats.h"
 #include "comboEdit.h"
 #include "form_about.h"
+#include "labelFont.h"
 #include "parameterPanel.h"
 #include "platforms.h"
 #include "screenPlacement.h"
+#include "textShapes.h"
 #include "unitOptions.h"
 
 #include <QAction>
-#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -58,6 +60,13 @@ void TFormMain::startServices()
             &TCloudQuorvelStatEngine::sendEventExportPNG);
 
     fillFontsList();
+    // Fonts installed or removed while the program runs change what labels are drawn in.
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
+        forgetResolvedLabelFonts();
+        TextShapes::local().clear();
+        fillFontsList();
+        updateGridParams();
+    });
     loadRecentFiles();
 }
 

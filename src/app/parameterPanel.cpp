@@ -175,6 +175,15 @@ void TParameterPanel::setDesign(const DialDesign &design)
         setControl(p, design);
 }
 
+void TParameterPanel::commitTyping()
+{
+    for (const DialParameter &p : dialParameters()) {
+        if (p.kind == DialParameterKind::Number)
+            static_cast<TComboTrackBar *>(control(p))->commitTyping();
+    }
+    m_fontBox->commitTyping();
+}
+
 void TParameterPanel::reportEdit(const DialParameter &p)
 {
     if (!m_showing)

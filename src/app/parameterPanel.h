@@ -32,6 +32,9 @@ public:
     DialDesign design() const;
     // Shows a design; reports no edit.
     void setDesign(const DialDesign &design);
+    // Takes whatever was typed into a field and not yet committed, as an edit: a command
+    // given by a shortcut must not miss it.
+    void commitTyping();
 
     QWidget *control(const DialParameter &parameter) const;
     // The parameter a control edits, or null for any other widget.

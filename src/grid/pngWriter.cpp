@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -120,22 +122,30 @@ void deflateBand(const QImage &image, Band &band)
 
 void deflateBands(const QImage &image, std::vector<Band> &bands)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t workers = std::min<size_t>(bands.size(), cores);
-    if (workers <= 1) {
-        for (Band &band : bands)
-            deflateBand(image, band);
-        return;
-    }
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < bands.size(); i = next++)
-            deflateBand(image, bands[i]);
+        for (size_t i = next++; i < bands.size(); i = next++) {
+            try {
+                deflateBand(image, bands[i]);
+            } catch (const std::bad_alloc &) {
+                bands[i].ok = false; // reported as out of memory
+            }
+        }
     };
+    // The calling thread works too; helpers are only a gain, so a system that refuses a
+    // thread leaves the work to the ones there are.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>(bands.size(), cores) - 1;
     std::vector<std::thread> threads;
-    threads.reserve(workers);
-    for (size_t i = 0; i < workers; ++i)
-        threads.emplace_back(work);
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    work();
     for (std::thread &t : threads)
         t.join();
 }
@@ -160,54 +170,61 @@ bool writePng(const QImage &source, QIODevice &device, QString *error, double pi
     if (image->isNull())
         return fail(QStringLiteral("out of memory."));
 
-    const int width = image->width();
-    const int height = image->height();
-    const size_t rowBytes = size_t(width) * 4 + 1;
-    const int rowsPerBand = int(std::max<size_t>(1, BandBytes / rowBytes));
-    std::vector<Band> bands;
-    for (int y = 0; y < height; y += rowsPerBand) {
-        Band band;
-        band.firstRow = y;
-        band.rows = std::min(rowsPerBand, height - y);
-        bands.push_back(std::move(band));
-    }
-    bands.back().last = true;
-    deflateBands(*image, bands);
+    // The bands and the file are built in memory, a small part of the image's size.
+    try {
+        const int width = image->width();
+        const int height = image->height();
+        const size_t rowBytes = size_t(width) * 4 + 1;
+        const int rowsPerBand = int(std::max<size_t>(1, BandBytes / rowBytes));
+        std::vector<Band> bands;
+        for (int y = 0; y < height; y += rowsPerBand) {
+            Band band;
+            band.firstRow = y;
+            band.rows = std::min(rowsPerBand, height - y);
+            bands.push_back(std::move(band));
+        }
+        bands.back().last = true;
+        deflateBands(*image, bands);
 
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    appendBigEndian(header, quint32(width));
-    appendBigEndian(header, quint32(height));
-    // 8 bits a channel, colour with alpha, deflate, adaptive filtering (all "none"), no interlace.
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    appendChunk(png, "IHDR", header.data(), header.size());
-    if (pixelsPerMetre > 0) {
-        const auto perMetre = quint32(std::clamp(std::lround(pixelsPerMetre), 1L, 0x7FFFFFFFL));
-        Bytes physical;
-        appendBigEndian(physical, perMetre);
-        appendBigEndian(physical, perMetre);
-        physical.push_back(1); // the unit is the metre
-        appendChunk(png, "pHYs", physical.data(), physical.size());
-    }
+        Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        Bytes header;
+        appendBigEndian(header, quint32(width));
+        appendBigEndian(header, quint32(height));
+        // 8 bits a channel, colour with alpha, deflate, adaptive filtering (all "none"), no
+        // interlace.
+        header.insert(header.end(), {8, 6, 0, 0, 0});
+        appendChunk(png, "IHDR", header.data(), header.size());
+        if (pixelsPerMetre > 0) {
+            const auto perMetre = quint32(std::clamp(std::lround(pixelsPerMetre), 1L, 0x7FFFFFFFL));
+            Bytes physical;
+            appendBigEndian(physical, perMetre);
+            appendBigEndian(physical, perMetre);
+            physical.push_back(1); // the unit is the metre
+            appendChunk(png, "pHYs", physical.data(), physical.size());
+        }
 
-    // The zlib stream around the bands: its header, the bands, the Adler-32 of all rows.
-    uLong adler = 1;
-    for (size_t i = 0; i < bands.size(); ++i) {
-        Band &band = bands[i];
-        if (!band.ok)
-            return fail(QStringLiteral("out of memory."));
-        adler = i == 0 ? band.adler : adler32_combine(adler, band.adler, z_off_t(band.rawLength));
-        if (i == 0)
-            band.deflated.insert(band.deflated.begin(), {0x78, 0x9C});
-        if (band.last)
-            appendBigEndian(band.deflated, quint32(adler));
-        appendChunk(png, "IDAT", band.deflated.data(), band.deflated.size());
-        Bytes().swap(band.deflated);
-    }
-    appendChunk(png, "IEND", nullptr, 0);
+        // The zlib stream around the bands: its header, the bands, the Adler-32 of all rows.
+        uLong adler = 1;
+        for (size_t i = 0; i < bands.size(); ++i) {
+            Band &band = bands[i];
+            if (!band.ok)
+                return fail(QStringLiteral("out of memory."));
+            adler = i == 0 ? band.adler
+                           : adler32_combine(adler, band.adler, z_off_t(band.rawLength));
+            if (i == 0)
+                band.deflated.insert(band.deflated.begin(), {0x78, 0x9C});
+            if (band.last)
+                appendBigEndian(band.deflated, quint32(adler));
+            appendChunk(png, "IDAT", band.deflated.data(), band.deflated.size());
+            Bytes().swap(band.deflated);
+        }
+        appendChunk(png, "IEND", nullptr, 0);
 
-    if (device.write(reinterpret_cast<const char *>(png.data()), qint64(png.size()))
-        != qint64(png.size()))
-        return fail(device.errorString());
-    return true;
+        if (device.write(reinterpret_cast<const char *>(png.data()), qint64(png.size()))
+            != qint64(png.size()))
+            return fail(device.errorString());
+        return true;
+    } catch (const std::bad_alloc &) {
+        return fail(QStringLiteral("out of memory."));
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "gridDrawHelper.h"
 #include "projectFile.h"
+#include "trimming.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (state.design != design)
         std::abort();
     const TGridHelper grid = dialModel(state);
-    if (grid.labelsFontName() != state.labelFont || state.labelFont.trimmed().isEmpty())
+    // The labels are always drawn in some font: a blank name never replaces one.
+    if (grid.labelsFontName() != state.labelFont || trimControlAndBlanks(state.labelFont).isEmpty())
         std::abort();
 
     if (QString::fromUtf8(design.fontName.toUtf8()) != design.fontName)
