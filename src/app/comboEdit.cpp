@@ -16,7 +16,8 @@ TComboEdit::TComboEdit(QWidget *parent)
 bool TComboEdit::event(QEvent *event)
 {
     // The box has the focus and hands shortcut keys straight to its field, past any filter.
-    if (isUndoTheFieldCannotTake(*lineEdit(), event)) {
+    // The field exists once the box is editable, not while it is being built.
+    if (lineEdit() && isUndoTheFieldCannotTake(*lineEdit(), event)) {
         event->ignore();
         return true;
     }
