@@ -160,14 +160,6 @@ DialDesign TParameterPanel::design() const
     return d;
 }
 
-const DialParameter *TParameterPanel::parameterOf(const QWidget *control) const
-{
-    for (const DialParameter &p : dialParameters())
-        if (m_controls[indexOf(p)] == control)
-            return &p;
-    return nullptr;
-}
-
 void TParameterPanel::setDesign(const DialDesign &design)
 {
     const QScopedValueRollback<bool> showing(m_showing, true);

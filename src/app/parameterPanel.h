@@ -37,8 +37,6 @@ public:
     void commitTyping();
 
     QWidget *control(const DialParameter &parameter) const;
-    // The parameter a control edits, or null for any other widget.
-    const DialParameter *parameterOf(const QWidget *control) const;
     TComboEdit *fontBox() const { return m_fontBox; }
     // Offers these installed families in the font box, each drawn in its own face.
     void setInstalledFonts(const QStringList &families);
