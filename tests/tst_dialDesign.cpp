@@ -16,7 +16,7 @@ private slots:
         QSet<QString> names;
         for (const DialParameter &p : dialParameters())
             names.insert(p.name());
-        QCOMPARE(names.size(), DialParameterCount);
+        QCOMPARE(names.size(), qsizetype(dialParameters().size()));
         QVERIFY(findDialParameter(QStringLiteral("edGridCount")));
         QVERIFY(!findDialParameter(QStringLiteral("edgridcount")));
     }

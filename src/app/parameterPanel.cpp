@@ -37,7 +37,10 @@ TParameterPanel::TParameterPanel(QWidget *parent)
     grid->setColumnMinimumWidth(0, LabelWidth);
     grid->setColumnStretch(1, 1);
 
+    m_controls.resize(dialParameters().size());
     for (const DialParameter &p : dialParameters()) {
+        if (!p.legacy)
+            continue;
         QWidget *control = nullptr;
         switch (p.kind) {
         case DialParameterKind::Number:
@@ -48,6 +51,8 @@ TParameterPanel::TParameterPanel(QWidget *parent)
             break;
         case DialParameterKind::FontName:
             control = addFontRow(p);
+            break;
+        default:
             break;
         }
         control->setObjectName(p.name());
@@ -142,9 +147,11 @@ QWidget *TParameterPanel::control(const DialParameter &parameter) const
 
 DialDesign TParameterPanel::design() const
 {
-    DialDesign d;
+    DialDesign d = m_shown;
     for (const DialParameter &p : dialParameters()) {
         QWidget *c = control(p);
+        if (!c)
+            continue;
         switch (p.kind) {
         case DialParameterKind::Number:
             d.*p.number = static_cast<TComboTrackBar *>(c)->value();
@@ -155,6 +162,8 @@ DialDesign TParameterPanel::design() const
         case DialParameterKind::FontName:
             d.*p.text = static_cast<TComboEdit *>(c)->text();
             break;
+        default:
+            break;
         }
     }
     return d;
@@ -163,6 +172,7 @@ DialDesign TParameterPanel::design() const
 void TParameterPanel::setDesign(const DialDesign &design)
 {
     const QScopedValueRollback<bool> showing(m_showing, true);
+    m_shown = design;
     for (const DialParameter &p : dialParameters())
         setControl(p, design);
 }
@@ -170,7 +180,7 @@ void TParameterPanel::setDesign(const DialDesign &design)
 void TParameterPanel::commitTyping()
 {
     for (const DialParameter &p : dialParameters()) {
-        if (p.kind == DialParameterKind::Number)
+        if (p.kind == DialParameterKind::Number && control(p))
             static_cast<TComboTrackBar *>(control(p))->commitTyping();
     }
     m_fontBox->commitTyping();
@@ -185,6 +195,8 @@ void TParameterPanel::reportEdit(const DialParameter &p)
 void TParameterPanel::setControl(const DialParameter &p, const DialDesign &design)
 {
     QWidget *c = control(p);
+    if (!c)
+        return;
     switch (p.kind) {
     case DialParameterKind::Number:
         static_cast<TComboTrackBar *>(c)->setValue(design.*p.number);
@@ -194,6 +206,8 @@ void TParameterPanel::setControl(const DialParameter &p, const DialDesign &desig
         break;
     case DialParameterKind::FontName:
         static_cast<TComboEdit *>(c)->setText(design.*p.text);
+        break;
+    default:
         break;
     }
 }

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include <array>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -55,7 +55,8 @@ private:
     void setControl(const DialParameter &p, const DialDesign &design);
     void reportEdit(const DialParameter &p);
 
-    std::array<QWidget *, DialParameterCount> m_controls{};
+    std::vector<QWidget *> m_controls;
+    DialDesign m_shown; // what setDesign() showed last: the values no control holds
     TComboEdit *m_fontBox = nullptr;
     QAction *m_fontWarning = nullptr;
     bool m_showing = false; // setDesign() at work: control changes are not edits

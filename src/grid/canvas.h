@@ -2,6 +2,7 @@
 
 #include "gridTypes.h"
 
+#include <QList>
 #include <QString>
 
 // The drawing surface the dial renderer works on. It keeps the state the renderer sets
@@ -57,6 +58,9 @@ public:
     virtual void setMatrix(const TMatrix &m);
 
     virtual void drawLine(const TPointF &from, const TPointF &to, float opacity) = 0;
+    // Closed shapes filled with the fill colour, mapped through the matrix, without outline.
+    virtual void fillPolygon(const QList<TPointF> &points, float opacity) = 0;
+    virtual void fillEllipse(const TRectF &rect, float opacity) = 0;
     virtual float textWidth(const QString &text) = 0;
     virtual float textHeight(const QString &text) = 0;
     // One line of text placed in rect as aligned, filled with the fill colour, mapped

@@ -12,25 +12,40 @@ namespace {
 using K = DialParameterKind;
 using D = DialDesign;
 
+DialParameter parameter(const char *name, const char *caption, const char *hint, K kind)
+{
+    DialParameter p;
+    p.objectName = name;
+    p.caption = caption;
+    p.hint = hint;
+    p.kind = kind;
+    return p;
+}
+
 DialParameter number(const char *name, const char *caption, int maximum, double D::*field,
                      const char *unit, const char *hint)
 {
-    DialParameter p{name, caption, hint, K::Number, maximum, unit};
+    DialParameter p = parameter(name, caption, hint, K::Number);
+    p.maximum = maximum;
+    p.unit = unit;
     p.number = field;
+    p.legacy = true;
     return p;
 }
 
 DialParameter check(const char *name, const char *caption, bool D::*field, const char *hint)
 {
-    DialParameter p{name, caption, hint, K::Check, 0};
+    DialParameter p = parameter(name, caption, hint, K::Check);
     p.check = field;
+    p.legacy = true;
     return p;
 }
 
 DialParameter fontName(const char *name, const char *caption, QString D::*field, const char *hint)
 {
-    DialParameter p{name, caption, hint, K::FontName, 0};
+    DialParameter p = parameter(name, caption, hint, K::FontName);
     p.text = field;
+    p.legacy = true;
     return p;
 }
 
@@ -40,8 +55,159 @@ DialParameter withFullCaption(const char *fullCaption, DialParameter p)
     return p;
 }
 
+// Widths take tenths: a hairline on a watch dial is a fraction of a percent.
+DialParameter inTenths(DialParameter p)
+{
+    p.decimals = 1;
+    return p;
+}
+
+// The file line that keeps a width's tenths beside the classic whole-number line.
+DialParameter exactWidth(const char *name, double D::*field)
+{
+    DialParameter p = parameter(name, "", "", K::Decimal);
+    p.maximum = 10;
+    p.decimals = 1;
+    p.number = field;
+    p.exactCompanion = true;
+    return p;
+}
+
+// The newer parameters: each belongs to a group of the panel.
+DialParameter newer(const char *group, const char *name, const char *caption, K kind,
+                    const char *hint)
+{
+    DialParameter p = parameter(name, caption, hint, kind);
+    p.group = group;
+    return p;
+}
+
+DialParameter whole(const char *group, const char *name, const char *caption, double minimum,
+                    double maximum, double D::*field, const char *unit, const char *hint)
+{
+    DialParameter p = newer(group, name, caption, K::Number, hint);
+    p.minimum = minimum;
+    p.maximum = maximum;
+    p.unit = unit;
+    p.number = field;
+    return p;
+}
+
+DialParameter decimal(const char *group, const char *name, const char *caption, int decimals,
+                      double limit, double D::*field, const char *hint)
+{
+    DialParameter p = newer(group, name, caption, K::Decimal, hint);
+    p.minimum = -limit;
+    p.maximum = limit;
+    p.decimals = decimals;
+    p.number = field;
+    return p;
+}
+
+DialParameter optionalDecimal(const char *group, const char *name, const char *caption,
+                              int decimals, double limit, std::optional<double> D::*field,
+                              const char *hint)
+{
+    DialParameter p = newer(group, name, caption, K::OptionalDecimal, hint);
+    p.minimum = -limit;
+    p.maximum = limit;
+    p.decimals = decimals;
+    p.optionalNumber = field;
+    return p;
+}
+
+DialParameter choice(const char *group, const char *name, const char *caption, int D::*field,
+                     std::vector<DialChoice> choices, const char *hint)
+{
+    DialParameter p = newer(group, name, caption, K::Choice, hint);
+    p.choice = field;
+    p.choices = std::move(choices);
+    return p;
+}
+
+DialParameter newCheck(const char *group, const char *name, const char *caption, bool D::*field,
+                       const char *hint)
+{
+    DialParameter p = newer(group, name, caption, K::Check, hint);
+    p.check = field;
+    return p;
+}
+
+DialParameter text(const char *group, const char *name, const char *caption, K kind, int maxLength,
+                   QString D::*field, const char *hint)
+{
+    DialParameter p = newer(group, name, caption, kind, hint);
+    p.text = field;
+    p.maxLength = maxLength;
+    return p;
+}
+
+DialParameter enabledBy(const char *checkName, DialParameter p)
+{
+    p.enabledBy = checkName;
+    return p;
+}
+
 constexpr char Degrees[] = "\u00b0";
 constexpr char Percent[] = "%";
+
+constexpr char ValuesGroup[] = "Values and text";
+constexpr char PlacementGroup[] = "Label placement";
+constexpr char MarksGroup[] = "Marks";
+
+const std::vector<DialChoice> ShapeChoices{
+    {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
+
+double roundedAt(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return decimals > 0 ? roundHalfEven(value * scale) / scale : roundHalfEven(value);
+}
+
+// A choice index as its enum; an index out of range (only code can set one) is the default.
+template <typename Enum> Enum choiceOf(int index, Enum last)
+{
+    return index >= 0 && index <= int(last) ? Enum(index) : Enum(0);
+}
+
+int wholeOf(double value, int minimum, int maximum)
+{
+    return std::clamp(roundHalfEvenToInt(value), minimum, maximum);
+}
+
+LabelFormat labelFormatOf(const DialDesign &d)
+{
+    LabelFormat f;
+    f.start = d.labelStart;
+    f.end = d.labelEnd;
+    f.decimals = wholeOf(d.labelDecimals, 0, 3);
+    f.style = choiceOf(d.labelStyle, LabelStyle::Texts);
+    f.texts = parseTextList(d.labelTexts);
+    f.prefix = d.labelPrefix.left(MaxAffixLength);
+    f.suffix = d.labelSuffix.left(MaxAffixLength);
+    f.plus = d.labelPlus;
+    f.decimalComma = d.decimalComma;
+    f.every = wholeOf(d.labelEvery, 1, 50);
+    f.turn = choiceOf(d.labelTurn, LabelTurn::RadialReadable);
+    f.place = choiceOf(d.labelPlace, LabelPlace::Inside);
+    f.joinEnds = d.joinEnds;
+    f.direction = choiceOf(d.direction, ScaleDirection::Anticlockwise);
+    return f;
+}
+
+MarkLevels markLevelsOf(const DialDesign &d)
+{
+    MarkLevels m;
+    m.align = choiceOf(d.markAlign, MarkAlign::Outer);
+    m.dividerLength = wholeOf(d.dividerLength, 0, 100);
+    m.mediumEvery = wholeOf(d.mediumEvery, 0, 50);
+    m.mediumLength = wholeOf(d.mediumLength, 0, 100);
+    m.mediumWidth = float(d.mediumWidth);
+    m.mainShape = choiceOf(d.mainShape, MarkShape::Rectangle);
+    m.mediumShape = choiceOf(d.mediumShape, MarkShape::Rectangle);
+    m.dividerShape = choiceOf(d.dividerShape, MarkShape::Rectangle);
+    return m;
+}
 
 } // namespace
 
@@ -50,6 +216,7 @@ bool operator==(const DialDesign &a, const DialDesign &b)
     for (const DialParameter &p : dialParameters()) {
         switch (p.kind) {
         case K::Number:
+        case K::Decimal:
             if (a.*p.number != b.*p.number)
                 return false;
             break;
@@ -58,7 +225,17 @@ bool operator==(const DialDesign &a, const DialDesign &b)
                 return false;
             break;
         case K::FontName:
+        case K::Text:
+        case K::TextList:
             if (a.*p.text != b.*p.text)
+                return false;
+            break;
+        case K::OptionalDecimal:
+            if (a.*p.optionalNumber != b.*p.optionalNumber)
+                return false;
+            break;
+        case K::Choice:
+            if (a.*p.choice != b.*p.choice)
                 return false;
             break;
         }
@@ -66,10 +243,10 @@ bool operator==(const DialDesign &a, const DialDesign &b)
     return true;
 }
 
-const std::array<DialParameter, DialParameterCount> &dialParameters()
+const std::vector<DialParameter> &dialParameters()
 {
     // clang-format off
-    static const std::array<DialParameter, DialParameterCount> table{{
+    static const std::vector<DialParameter> table{
         number("edGridCount", "Grid count", 50, &D::gridCount, "",
                "number of main marks, both ends included. On a full circle the last mark falls "
                "on the first, so a 12-hour clock needs 13."),
@@ -88,39 +265,144 @@ const std::array<DialParameter, DialParameterCount> &dialParameters()
                  "project keeps the name."),
         withFullCaption("Label Maximum number",
             number("cbLabelMaxNumber", "Label Max", 400, &D::labelMaxNumber, "",
-                   "the number at the last main mark; the labels count up from 0 in equal "
-                   "steps, rounded to whole numbers.")),
+                   "the number at the last main mark while End value is empty; the labels "
+                   "count up from 0 in equal steps, rounded to whole numbers.")),
         number("edLabelRadius", "Labels radius", 100, &D::labelRadius, Percent,
                "distance of the labels from the centre, in percent of the dial's radius."),
         number("edLabelsSize", "Labels size", 60, &D::labelsSize, Percent,
                "height of the labels, in percent of the dial's radius."),
         check("cbAutorotateLabels", "Auto rotate labels", &D::autorotateLabels,
-              "each label turns with its mark, its top away from the centre; otherwise the "
-              "labels stand upright."),
+              "each label turns with its mark as Turn says; otherwise the labels stand "
+              "upright."),
         number("edGridRadius", "Grid radius", 100, &D::gridRadius, Percent,
                "where the marks start, in percent of the dial's radius from the centre."),
         number("edGridLength", "Grid length", 100, &D::gridLength, Percent,
                "length of the marks, in percent of the dial's radius."),
-        number("edGridWidth", "Grid width", 10, &D::gridWidth, Percent,
-               "width of the main marks, in percent of the dial's radius."),
-        number("edDividerWidth", "Divider width", 10, &D::dividerWidth, Percent,
-               "width of the dividers, in percent of the dial's radius."),
+        inTenths(number("edGridWidth", "Grid width", 10, &D::gridWidth, Percent,
+               "width of the main marks, in percent of the dial's radius, to a tenth.")),
+        inTenths(number("edDividerWidth", "Divider width", 10, &D::dividerWidth, Percent,
+               "width of the dividers, in percent of the dial's radius, to a tenth.")),
         check("cbHideFirst", "Hide First item", &D::hideFirst,
               "leaves out the first label; on a full circle the last one stands in its place."),
         check("cbHideLast", "Hide Last item", &D::hideLast, "leaves out the last label."),
-    }};
+
+        exactWidth("edGridWidthExact", &D::gridWidth),
+        exactWidth("edDividerWidthExact", &D::dividerWidth),
+
+        decimal(ValuesGroup, "edLabelStart", "Start value", 3, 1e6, &D::labelStart,
+                "the value at the first main mark."),
+        optionalDecimal(ValuesGroup, "edLabelEnd", "End value", 3, 1e6, &D::labelEnd,
+                        "the value at the last main mark; below Start value the scale runs "
+                        "down. Empty: Label Max."),
+        whole(ValuesGroup, "edLabelDecimals", "Decimals", 0, 3, &D::labelDecimals, "",
+              "places after the decimal point, always shown: 1 writes 0.5 and 1.0."),
+        choice(ValuesGroup, "cbLabelStyle", "Label style", &D::labelStyle,
+               {{"numbers", "Numbers"}, {"roman", "Roman (IV)"}, {"roman-iiii", "Roman (IIII)"},
+                {"texts", "Texts"}},
+               "numbers, Roman numerals (with IV or the clockmakers' IIII), or the texts "
+               "below."),
+        text(ValuesGroup, "edLabelTexts", "Texts", K::TextList, 0, &D::labelTexts,
+             "the labels in order, separated by commas (\\, for a comma itself); they repeat "
+             "when there are more marks: N,NE,E,SE,S,SW,W,NW."),
+        text(ValuesGroup, "edLabelPrefix", "Prefix", K::Text, 16, &D::labelPrefix,
+             "written before every number."),
+        withFullCaption("Suffix (unit)",
+            text(ValuesGroup, "edLabelSuffix", "Suffix", K::Text, 16, &D::labelSuffix,
+                 "written after every number, such as \u00b0 or \" km/h\".")),
+        newCheck(ValuesGroup, "cbLabelPlus", "\"+\" before positive numbers", &D::labelPlus,
+                 "writes +1, +2 on scales that run through zero."),
+        newCheck(ValuesGroup, "cbDecimalComma", "Decimal comma", &D::decimalComma,
+                 "writes 1,5 instead of 1.5."),
+        withFullCaption("Label every Nth main mark",
+            whole(ValuesGroup, "edLabelEvery", "Label every", 1, 50, &D::labelEvery, "",
+                  "labels every Nth main mark, starting with the first; 1 labels them all.")),
+
+        enabledBy("cbAutorotateLabels",
+            choice(PlacementGroup, "cbLabelTurn", "Turn", &D::labelTurn,
+                   {{"tangent", "Tangent"}, {"tangent-readable", "Tangent, readable"},
+                    {"radial", "Radial"}, {"radial-readable", "Radial, readable"}},
+                   "how turned labels stand: along the circle or along the radius; the "
+                   "readable forms never stand upside down.")),
+        choice(PlacementGroup, "cbLabelPlace", "Label placement", &D::labelPlace,
+               {{"classic", "Classic"}, {"outside", "Outside the radius"},
+                {"centred", "Centred on the radius"}, {"inside", "Inside the radius"}},
+               "where a label stands against Labels radius: wholly outside, centred or wholly "
+               "inside it at every angle; Classic puts its centre half a size beyond."),
+
+        newCheck(MarksGroup, "cbJoinEnds", "Full circle: join ends", &D::joinEnds,
+                 "on a 360\u00b0 scale the last mark is not drawn over the first, so a cutter "
+                 "cuts it once."),
+        choice(MarksGroup, "cbDirection", "Direction", &D::direction,
+               {{"clockwise", "Clockwise"}, {"anticlockwise", "Anticlockwise"}},
+               "which way the marks run from Angle start."),
+        choice(MarksGroup, "cbMarkAlign", "Mark alignment", &D::markAlign,
+               {{"inner", "Inner"}, {"centre", "Centre"}, {"outer", "Outer"}},
+               "where shorter marks stand within the main marks' length: from the inner "
+               "edge, centred, or hanging from the outer edge."),
+        withFullCaption("Divider length, % of grid length",
+            whole(MarksGroup, "edDividerLength", "Divider length", 0, 100, &D::dividerLength,
+                  Percent, "length of the dividers, in percent of the grid length.")),
+        withFullCaption("Medium mark every Nth divider",
+            whole(MarksGroup, "edMediumEvery", "Medium every", 0, 50, &D::mediumEvery, "",
+                  "makes every Nth divider a medium mark, such as 5 on a scale of ten "
+                  "dividers; 0 makes none.")),
+        withFullCaption("Medium length, % of grid length",
+            whole(MarksGroup, "edMediumLength", "Medium length", 0, 100, &D::mediumLength,
+                  Percent, "length of the medium marks, in percent of the grid length.")),
+        inTenths(whole(MarksGroup, "edMediumWidth", "Medium width", 0, 10, &D::mediumWidth,
+                       Percent, "width of the medium marks, in percent of the dial's radius.")),
+        choice(MarksGroup, "cbMainShape", "Main shape", &D::mainShape, ShapeChoices,
+               "main marks as lines, dots, triangles pointing to the centre, or rectangles "
+               "(outlines a cutter follows at their true width)."),
+        choice(MarksGroup, "cbMediumShape", "Medium shape", &D::mediumShape, ShapeChoices,
+               "the medium marks' shape."),
+        choice(MarksGroup, "cbDividerShape", "Divider shape", &D::dividerShape, ShapeChoices,
+               "the dividers' shape."),
+    };
     // clang-format on
     return table;
+}
+
+QString DialParameter::rangeText() const
+{
+    switch (kind) {
+    case K::Number:
+    case K::Decimal:
+    case K::OptionalDecimal:
+        return QStringLiteral("%1..%2").arg(minimum).arg(maximum);
+    case K::Check:
+        return QStringLiteral("true|false");
+    case K::Choice: {
+        QStringList values;
+        for (const DialChoice &c : choices)
+            values << QString::fromLatin1(c.value);
+        return values.join(u'|');
+    }
+    case K::Text:
+    case K::TextList:
+    case K::FontName:
+        break;
+    }
+    return maxLength > 0 ? QStringLiteral("up to %1 characters").arg(maxLength)
+                         : QStringLiteral("text");
+}
+
+int DialParameter::choiceIndex(const QString &value) const
+{
+    for (int i = 0; i < int(choices.size()); ++i)
+        if (value == QLatin1String(choices[i].value))
+            return i;
+    return -1;
 }
 
 QString DialParameter::toolTip() const
 {
     QString tip = QString::fromUtf8(fullCaption ? fullCaption : caption) + QStringLiteral(": ")
         + QString::fromUtf8(hint);
-    if (kind == DialParameterKind::Number) {
+    if (kind == K::Number || kind == K::Decimal || kind == K::OptionalDecimal) {
         const QString u = QString::fromUtf8(unit);
         const QString space = u == QLatin1String("%") ? QStringLiteral(" ") : QString();
-        tip += QStringLiteral(" From 0 to %1%2%3.").arg(maximum).arg(space, u);
+        tip += QStringLiteral(" From %1 to %2%3%4.").arg(minimum).arg(maximum).arg(space, u);
     }
     return tip;
 }
@@ -134,11 +416,68 @@ const DialParameter *findDialParameter(const QString &objectName)
     return it == table.end() ? nullptr : &*it;
 }
 
+const DialParameter &dialParameter(const char *objectName)
+{
+    const DialParameter *p = findDialParameter(QString::fromLatin1(objectName));
+    Q_ASSERT(p);
+    return *p;
+}
+
 double clampParameterValue(const DialParameter &parameter, double value)
 {
     if (std::isnan(value))
-        return 0;
-    return std::clamp(roundHalfEven(value), 0.0, double(parameter.maximum));
+        value = 0;
+    return std::clamp(roundedAt(value, parameter.decimals), parameter.minimum, parameter.maximum);
+}
+
+bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design)
+{
+    static const DialDesign start;
+    switch (parameter.kind) {
+    case K::Number:
+    case K::Decimal:
+        return design.*parameter.number == start.*parameter.number;
+    case K::Check:
+        return design.*parameter.check == start.*parameter.check;
+    case K::FontName:
+    case K::Text:
+    case K::TextList:
+        return design.*parameter.text == start.*parameter.text;
+    case K::OptionalDecimal:
+        return design.*parameter.optionalNumber == start.*parameter.optionalNumber;
+    case K::Choice:
+        return design.*parameter.choice == start.*parameter.choice;
+    }
+    return true;
+}
+
+void resetNewerParameters(DialDesign &design)
+{
+    static const DialDesign start;
+    for (const DialParameter &p : dialParameters()) {
+        if (p.legacy || p.exactCompanion)
+            continue;
+        switch (p.kind) {
+        case K::Number:
+        case K::Decimal:
+            design.*p.number = start.*p.number;
+            break;
+        case K::Check:
+            design.*p.check = start.*p.check;
+            break;
+        case K::FontName:
+        case K::Text:
+        case K::TextList:
+            design.*p.text = start.*p.text;
+            break;
+        case K::OptionalDecimal:
+            design.*p.optionalNumber = start.*p.optionalNumber;
+            break;
+        case K::Choice:
+            design.*p.choice = start.*p.choice;
+            break;
+        }
+    }
 }
 
 void applyDesign(const DialDesign &design, TGridHelper &grid)
@@ -160,6 +499,8 @@ void applyDesign(const DialDesign &design, TGridHelper &grid)
     grid.setAutoRotateLabels(design.autorotateLabels);
     grid.setHideFirstItem(design.hideFirst);
     grid.setHideLastItem(design.hideLast);
+    grid.setLabelFormat(labelFormatOf(design));
+    grid.setMarkLevels(markLevelsOf(design));
 }
 
 QString labelFontAfter(const DialDesign &design, const QString &previous)

@@ -2,12 +2,15 @@
 
 #include <QString>
 
-#include <array>
+#include <optional>
+#include <vector>
 
 class TGridHelper;
 
-// What the sixteen parameter controls of the window hold: the user's design of one dial.
-// Numbers are whole numbers held in doubles, as the controls report them.
+// What the parameter controls of the window hold: the user's design of one dial. Numbers are
+// held in doubles, as the controls report them; choices are indexes into their parameter's
+// list of choices. Every field after the sixteen classic ones starts at the value that draws
+// the dial as the classic ones alone do.
 struct DialDesign
 {
     double gridCount = 0;
@@ -27,42 +30,106 @@ struct DialDesign
     bool hideFirst = false;
     bool hideLast = false;
 
+    // Values and text of the labels.
+    double labelStart = 0;
+    std::optional<double> labelEnd; // none: Label Max is the end
+    double labelDecimals = 0;
+    int labelStyle = 0;
+    QString labelTexts; // as typed: items separated by ","
+    QString labelPrefix;
+    QString labelSuffix;
+    bool labelPlus = false;
+    bool decimalComma = false;
+    double labelEvery = 1;
+    // Where the labels stand.
+    int labelTurn = 0;
+    int labelPlace = 0;
+    // Marks.
+    bool joinEnds = false;
+    int direction = 0;
+    int markAlign = 0;
+    double dividerLength = 100;
+    double mediumEvery = 0;
+    double mediumLength = 75;
+    double mediumWidth = 2;
+    int mainShape = 0;
+    int mediumShape = 0;
+    int dividerShape = 0;
+
     friend bool operator==(const DialDesign &a, const DialDesign &b);
     friend bool operator!=(const DialDesign &a, const DialDesign &b) { return !(a == b); }
 };
 
-enum class DialParameterKind { Number, Check, FontName };
+enum class DialParameterKind {
+    Number,          // a field with a track bar: whole, or tenths where decimals is 1
+    Check,           // "true" / "false"
+    FontName,        // the labels' font
+    Decimal,         // a C-locale number typed into a field
+    OptionalDecimal, // the same, or nothing
+    Choice,          // one of a few words, in lower case in files
+    Text,            // a short text
+    TextList,        // items separated by ","
+};
 
-// One parameter control: its object name, caption, kind, range and the design field it
-// edits. The table below is the single description the panel, the presets and project files
-// work from.
+// One value of a choice parameter: as files hold it, and as the panel shows it.
+struct DialChoice
+{
+    const char *value;
+    const char *caption;
+};
+
+// One parameter: its object name (the file key), caption, kind, range and the design field it
+// edits. The table below is the single description the panel, the presets, project files and
+// the command line work from.
 struct DialParameter
 {
-    const char *objectName;
-    const char *caption;
-    const char *hint; // what it does, for the control's tooltip; its range is added
-    DialParameterKind kind;
-    int maximum;                       // numbers run from 0 to maximum
+    const char *objectName = "";
+    const char *caption = "";
+    const char *hint = ""; // what it does, for the control's tooltip; its range is added
+    DialParameterKind kind = DialParameterKind::Number;
+    double minimum = 0;
+    double maximum = 0;
+    int decimals = 0;                  // places numbers keep; 0 for whole numbers
     const char *unit = "";             // shown beside the number: "°" or "%"
     const char *fullCaption = nullptr; // the caption written out, where it is shortened
     double DialDesign::*number = nullptr;
     bool DialDesign::*check = nullptr;
     QString DialDesign::*text = nullptr;
+    std::optional<double> DialDesign::*optionalNumber = nullptr;
+    int DialDesign::*choice = nullptr;
+    std::vector<DialChoice> choices;
+    int maxLength = 0;               // texts are cut to this many characters; 0: no limit
+    const char *group = nullptr;     // the panel's group; none for the sixteen classic rows
+    bool legacy = false;             // one of the sixteen lines every project file holds
+    bool exactCompanion = false;     // a file line only: the fine value of a classic width
+    const char *enabledBy = nullptr; // a check parameter without which this one does nothing
 
     QString name() const { return QString::fromLatin1(objectName); }
     // "Grid count: number of main marks, both ends included. ... From 0 to 50."
     QString toolTip() const;
+    // The range or the choices, as --list-keys and tooltips tell them: "0..50", "a|b|c".
+    QString rangeText() const;
+    int choiceIndex(const QString &value) const; // -1 for none
 };
 
-inline constexpr int DialParameterCount = 16;
+// The sixteen parameters every project file names; the table starts with them.
+inline constexpr int LegacyParameterCount = 16;
 
-// The parameters in the panel's order, top to bottom.
-const std::array<DialParameter, DialParameterCount> &dialParameters();
+// Every parameter: the sixteen classic ones in the panel's order, top to bottom, then the
+// newer ones in the order project files write them.
+const std::vector<DialParameter> &dialParameters();
 const DialParameter *findDialParameter(const QString &objectName);
+const DialParameter &dialParameter(const char *objectName);
 
-// A number as its control would hold it: rounded half to even and kept within 0..maximum.
-// Something that is not a number gives 0.
+// A number as its control would hold it: rounded half to even at the parameter's decimals and
+// kept within its range. Something that is not a number gives 0 (the minimum, where that is
+// above 0).
 double clampParameterValue(const DialParameter &parameter, double value);
+
+// The parameter's value in `design` equals the one a design starts with.
+bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design);
+// Sets every parameter that is not one of the sixteen classic ones back to its start value.
+void resetNewerParameters(DialDesign &design);
 
 // Brings the model up to date with a design: angles, counts, labels, font, radii, widths and
 // hide flags, in that order. A font name of blanks only leaves the model's font as it was.

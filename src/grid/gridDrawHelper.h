@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridTypes.h"
+#include "scaleFormat.h"
 
 #include <QString>
 
@@ -97,12 +98,21 @@ public:
     void setLabelsFontName(const QString &v) { FlabelsFontName = v; }
     bool useLabels() const { return FuseLabels; }
     void setUseLabels(bool v) { FuseLabels = v; }
+    // How labels read and where they stand, and the levels and shapes of the marks; left at
+    // their defaults, the dial is drawn exactly as the fields above alone describe it.
+    const LabelFormat &labelFormat() const { return FlabelFormat; }
+    void setLabelFormat(const LabelFormat &v) { FlabelFormat = v; }
+    const MarkLevels &markLevels() const { return FmarkLevels; }
+    void setMarkLevels(const MarkLevels &v) { FmarkLevels = v; }
 
     // Outer radii of the marks in percent; set by every draw() from the main start radius.
     float endRadiusGridMain = 0;
     float endRadiusGridDivider = 0;
 
 private:
+    void drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, float width, float inner,
+                  float outer, float angle);
+    void drawLabel(TCanvas &canvas, const QString &text, float angle);
     void drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,
                          TTextAlign hAlign, TTextAlign vAlign);
 
@@ -139,4 +149,6 @@ private:
     float FlabelMaxNumber = 0;
     QString FlabelsFontName;
     bool FuseLabels = false;
+    LabelFormat FlabelFormat;
+    MarkLevels FmarkLevels;
 };

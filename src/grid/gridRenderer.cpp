@@ -4,10 +4,85 @@
 #include "gridDrawHelper.h"
 #include "rounding.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 // Room left around a label's text box so that glyphs reaching past their advance
 // (italics, accents) are not cut.
 constexpr float LabelMargin = 5;
+
+// The inner and outer radius of a mark, in canvas units.
+struct MarkSpan
+{
+    float inner;
+    float outer;
+};
+
+struct MarkLevel
+{
+    MarkShape shape;
+    TAlphaColor color;
+    float width; // percent of the dial's radius
+    MarkSpan span;
+};
+
+bool isClassicLabel(const LabelFormat &f)
+{
+    return f.style == LabelStyle::Numbers && f.decimals == 0 && !f.plus && !f.decimalComma;
+}
+
+// The classic labels keep the classic rounding; everything else is formatted as asked.
+QString markLabelText(const LabelFormat &f, double value, int ordinal)
+{
+    if (isClassicLabel(f))
+        return f.prefix + roundedIntegerText(value) + f.suffix;
+    return labelText(f, value, ordinal);
+}
+
+} // namespace
+
+// Where a mark of `lengthPercent` of the grid length stands within the main marks' span.
+// At full length that is the main marks' own span, the classic geometry.
+void TGridHelper::drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, float width,
+                           float inner, float outer, float angle)
+{
+    if (shape == MarkShape::Line) {
+        canvas.setStrokeColor(color);
+        canvas.setStrokeThickness(calcSizePercentToPix(width));
+        canvas.drawLine(getPointOnCircle(inner, angle, FpointCenter),
+                        getPointOnCircle(outer, angle, FpointCenter), FdrawOpacity);
+        return;
+    }
+    canvas.setFillColor(color);
+    const double w = calcSizePercentToPix(width);
+    const double theta = double(angle) * Pi / 180;
+    const double cx = FpointCenter.X, cy = FpointCenter.Y;
+    const double ux = std::cos(theta), uy = std::sin(theta);
+    auto at = [&](double r, double side) {
+        // `side` runs across the mark, in canvas units.
+        return TPointF{float(cx + r * ux - side * uy), float(cy + r * uy + side * ux)};
+    };
+    switch (shape) {
+    case MarkShape::Rectangle:
+        canvas.fillPolygon(
+            {at(inner, w / 2), at(outer, w / 2), at(outer, -w / 2), at(inner, -w / 2)},
+            FdrawOpacity);
+        break;
+    case MarkShape::Triangle:
+        // The point towards the centre, as the classic 12 o'clock marker.
+        canvas.fillPolygon({at(inner, 0), at(outer, w / 2), at(outer, -w / 2)}, FdrawOpacity);
+        break;
+    case MarkShape::Dot: {
+        const TPointF c = at((double(inner) + outer) / 2, 0);
+        canvas.fillEllipse(
+            {float(c.X - w / 2), float(c.Y - w / 2), float(c.X + w / 2), float(c.Y + w / 2)},
+            FdrawOpacity);
+        break;
+    }
+    case MarkShape::Line:
+        break;
+    }
 }
 
 void TGridHelper::draw(TCanvas &canvas)
@@ -18,63 +93,83 @@ void TGridHelper::draw(TCanvas &canvas)
     endRadiusGridMain = FstartRadiusGridMain + FgridLength;
     endRadiusGridDivider = endRadiusGridMain;
 
+    const LabelFormat &format = FlabelFormat;
+    const MarkLevels &levels = FmarkLevels;
+
     // Every division happens here, before the canvas is touched. One main mark needs no
     // angle or label step and a count of zero dividers needs no divider step: their loops
     // never advance, so those steps stay zero instead of dividing by zero.
+    const float sweep = format.direction == ScaleDirection::Anticlockwise ? -FangleLength
+                                                                          : FangleLength;
     float angle = FangleStart;
-    const float angleStep = FgridItems > 1 ? FangleLength / float(FgridItems - 1) : 0.0f;
+    const float angleStep = FgridItems > 1 ? sweep / float(FgridItems - 1) : 0.0f;
     const float mainInner = float(calcPercentToRadius(FstartRadiusGridMain));
     const float mainOuter = float(calcPercentToRadius(endRadiusGridMain));
     const float dividerStep = FgridDividers > 1 ? angleStep / float(FgridDividers) : 0.0f;
-    const float dividerInner = float(calcPercentToRadius(FstartRadiusGridDivider));
-    const float dividerOuter = float(calcPercentToRadius(endRadiusGridDivider));
+    const MarkSpan fullDivider{float(calcPercentToRadius(FstartRadiusGridDivider)),
+                               float(calcPercentToRadius(endRadiusGridDivider))};
+    // Shorter marks stand at the inner edge, in the middle or hang from the outer edge of the
+    // main marks' length.
+    auto spanOf = [&](int lengthPercent) {
+        if (lengthPercent == 100)
+            return fullDivider;
+        const double length = double(FgridLength) * lengthPercent / 100;
+        const double room = double(FgridLength) - length;
+        const double shift = levels.align == MarkAlign::Outer ? room
+            : levels.align == MarkAlign::Centre               ? room / 2
+                                                              : 0.0;
+        const double from = double(FstartRadiusGridDivider) + shift;
+        return MarkSpan{float(calcPercentToRadius(from)),
+                        float(calcPercentToRadius(from + length))};
+    };
+    const MarkLevel main{levels.mainShape, FcolorGridMain, FwidthGridMain, {mainInner, mainOuter}};
+    const MarkLevel divider{levels.dividerShape, FcolorGridDividers, FwidthGridDividers,
+                            spanOf(levels.dividerLength)};
+    const MarkLevel medium{levels.mediumShape, FcolorGridDividers, levels.mediumWidth,
+                           spanOf(levels.mediumLength)};
+
+    // The classic labels count up by repeated float addition; any other range is computed
+    // from the mark's index, so the last mark is exactly the end value.
+    const bool classicValues = format.classicValues();
     float labelValue = FlabelMinNumber;
     const float labelStep = FgridItems > 1
         ? (FlabelMaxNumber - FlabelMinNumber) / float(FgridItems - 1)
         : 0.0f;
+    const double endValue = format.end.value_or(double(FlabelMaxNumber));
+    // On a full circle the last mark falls on the first: joined, it is drawn once.
+    const bool joined = format.joinEnds && FgridItems >= 2 && std::abs(FangleLength) == 360;
+    const int every = std::max(1, format.every);
 
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
 
     for (int i = 0; i < FgridItems; ++i) {
-        canvas.setStrokeColor(FcolorGridMain);
-        canvas.setStrokeThickness(calcSizePercentToPix(FwidthGridMain));
-        canvas.drawLine(getPointOnCircle(mainInner, angle, FpointCenter),
-                        getPointOnCircle(mainOuter, angle, FpointCenter), FdrawOpacity);
+        const bool last = i == FgridItems - 1;
+        if (!(joined && last))
+            drawMark(canvas, main.shape, main.color, main.width, main.span.inner, main.span.outer,
+                     angle);
 
-        if (i < FgridItems - 1) {
+        if (!last) {
             float dividerAngle = angle + dividerStep;
             for (int d = 1; d < FgridDividers; ++d) {
-                canvas.setStrokeColor(FcolorGridDividers);
-                canvas.setStrokeThickness(calcSizePercentToPix(FwidthGridDividers));
-                canvas.drawLine(getPointOnCircle(dividerInner, dividerAngle, FpointCenter),
-                                getPointOnCircle(dividerOuter, dividerAngle, FpointCenter),
-                                FdrawOpacity);
+                const bool isMedium = levels.mediumEvery > 0 && d % levels.mediumEvery == 0;
+                const MarkLevel &level = isMedium ? medium : divider;
+                drawMark(canvas, level.shape, level.color, level.width, level.span.inner,
+                         level.span.outer, dividerAngle);
                 dividerAngle += dividerStep;
             }
         }
 
-        const bool hidden = (FHideFirstItem && i == 0) || (FHideLastItem && i == FgridItems - 1);
+        // A joined last label shows only in place of a hidden first one.
+        const bool hidden = (FHideFirstItem && i == 0) || (FHideLastItem && last)
+            || (joined && last && !FHideFirstItem) || i % every != 0;
         if (FuseLabels && !hidden) {
-            canvas.setFontSize(calcSizePercentToPix(FlabelSize));
-            const QString text = roundedIntegerText(labelValue);
-            canvas.setFontFamily(FlabelsFontName);
-            canvas.setFillColor(FcolorLabels);
-            // The label's centre lies half a label size beyond the label radius.
-            const TPointF point = getPointOnCircle2(double(FlabelRadius) + FlabelSize / 2.0, angle,
-                                                    FpointCenter);
-            const float w = canvas.textWidth(text);
-            const float h = canvas.textHeight(text);
-            const TRectF rect{point.X - w / 2 - LabelMargin, point.Y - h / 2 - LabelMargin,
-                              point.X + w / 2 + LabelMargin, point.Y + h / 2 + LabelMargin};
-            if (FAutoRotateLabels) {
-                // A quarter turn past the mark's angle puts the label's top away from the centre.
-                drawTextRotated(canvas, rect.center(), float((double(angle) + 90) * Pi / 180), text,
-                                TTextAlign::Center, TTextAlign::Center);
-            } else {
-                canvas.fillText(rect, text, false, FdrawOpacity, 0, TTextAlign::Center,
-                                TTextAlign::Center);
-            }
+            const double value = classicValues
+                ? double(labelValue)
+                : format.start + (endValue - format.start) * i / std::max(1, FgridItems - 1);
+            const QString text = markLabelText(format, value, i / every);
+            if (!text.isEmpty())
+                drawLabel(canvas, text, angle);
         }
 
         labelValue += labelStep;
@@ -82,6 +177,40 @@ void TGridHelper::draw(TCanvas &canvas)
     }
 
     canvas.endScene();
+}
+
+void TGridHelper::drawLabel(TCanvas &canvas, const QString &text, float angle)
+{
+    const LabelFormat &format = FlabelFormat;
+    canvas.setFontSize(calcSizePercentToPix(FlabelSize));
+    canvas.setFontFamily(FlabelsFontName);
+    canvas.setFillColor(FcolorLabels);
+    TPointF point;
+    if (format.place == LabelPlace::Classic) {
+        // The label's centre lies half a label size beyond the label radius.
+        point = getPointOnCircle2(double(FlabelRadius) + FlabelSize / 2.0, angle, FpointCenter);
+    }
+    const float w = canvas.textWidth(text);
+    const float h = canvas.textHeight(text);
+    const double rotation = FAutoRotateLabels ? labelRotation(format.turn, angle) : 0.0;
+    if (format.place != LabelPlace::Classic) {
+        // Outside and inside: the text's box touches the label circle along the mark's
+        // direction, whatever the angle and the turn.
+        const double reach = radialExtent(w, h, angle, rotation) / 2;
+        const double r = calcPercentToRadius(FlabelRadius)
+            + (format.place == LabelPlace::Outside      ? reach
+                   : format.place == LabelPlace::Inside ? -reach
+                                                        : 0.0);
+        point = getPointOnCircle(float(r), angle, FpointCenter);
+    }
+    const TRectF rect{point.X - w / 2 - LabelMargin, point.Y - h / 2 - LabelMargin,
+                      point.X + w / 2 + LabelMargin, point.Y + h / 2 + LabelMargin};
+    if (FAutoRotateLabels) {
+        drawTextRotated(canvas, rect.center(), float(rotation * Pi / 180), text, TTextAlign::Center,
+                        TTextAlign::Center);
+    } else {
+        canvas.fillText(rect, text, false, FdrawOpacity, 0, TTextAlign::Center, TTextAlign::Center);
+    }
 }
 
 void TGridHelper::drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,

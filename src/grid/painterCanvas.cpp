@@ -118,6 +118,31 @@ void TPainterCanvas::drawLine(const TPointF &from, const TPointF &to, float opac
     m_painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
 }
 
+void TPainterCanvas::fillPolygon(const QList<TPointF> &points, float opacity)
+{
+    if (points.isEmpty())
+        return;
+    QPainterPath path(QPointF(points.first().X, points.first().Y));
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points.at(i).X, points.at(i).Y);
+    path.closeSubpath();
+    fillShape(path, opacity);
+}
+
+void TPainterCanvas::fillEllipse(const TRectF &rect, float opacity)
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(rect.Left, rect.Top, rect.width(), rect.height()));
+    fillShape(path, opacity);
+}
+
+void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)
+{
+    applyOpacity(opacity);
+    // A path, not a stroke: vector files get a closed outline a cutter follows at its width.
+    m_painter.fillPath(path, toQColor(fillColor()));
+}
+
 void TPainterCanvas::applyFont()
 {
     if (!m_fontDirty)

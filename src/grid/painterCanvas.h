@@ -8,6 +8,7 @@
 #include <QTransform>
 
 class QPainter;
+class QPainterPath;
 
 // Draws through a QPainter, so the dial reaches the screen, a QImage, a printer, an SVG or
 // PDF generator alike. The painter must be active for the adapter's whole life; the adapter
@@ -19,6 +20,8 @@ public:
     ~TPainterCanvas() override;
 
     void drawLine(const TPointF &from, const TPointF &to, float opacity) override;
+    void fillPolygon(const QList<TPointF> &points, float opacity) override;
+    void fillEllipse(const TRectF &rect, float opacity) override;
     float textWidth(const QString &text) override;
     float textHeight(const QString &text) override;
     void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
@@ -35,6 +38,7 @@ private:
     void applyPen();
     void applyFont();
     void applyOpacity(float opacity);
+    void fillShape(const QPainterPath &path, float opacity);
 
     QPainter &m_painter;
     QTransform m_baseTransform;

@@ -1,12 +1,14 @@
 #include "projectFile.h"
 
 #include "rounding.h"
+#include "scaleFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,19 +60,56 @@ bool isAscii(const QString &text)
     return true;
 }
 
+// A width in tenths as the classic whole-number line holds it: the nearest whole number within
+// the classic range, and at least 1 for a width above zero, so that an older reader still
+// draws the mark.
+double legacyWholeValue(const DialParameter &parameter, double value)
+{
+    double whole = std::clamp(roundHalfEven(value), 0.0, parameter.maximum);
+    if (whole == 0 && value > 0)
+        whole = 1;
+    return whole;
+}
+
+// A number as files hold it: C locale, no more decimals than needed.
+QString decimalText(double value, int decimals)
+{
+    QString text = numberText(value, decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+// A C-locale number, blanks around it allowed; none for anything else.
+std::optional<double> parsedNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
-const std::array<const DialParameter *, DialParameterCount> &projectFileOrder()
+const std::vector<const DialParameter *> &projectFileOrder()
 {
     static const auto order = [] {
-        const char *names[DialParameterCount] = {
+        const char *names[LegacyParameterCount] = {
             "edAngleLength",      "edAngleStart",     "edDividersCount", "edGridCount",
             "edLabelRadius",      "cbLabels",         "edFontName",      "edGridRadius",
             "edGridLength",       "edGridWidth",      "edDividerWidth",  "edLabelsSize",
             "cbAutorotateLabels", "cbLabelMaxNumber", "cbHideLast",      "cbHideFirst"};
-        std::array<const DialParameter *, DialParameterCount> result{};
-        for (int i = 0; i < DialParameterCount; ++i)
-            result[i] = findDialParameter(QString::fromLatin1(names[i]));
+        std::vector<const DialParameter *> result;
+        for (const char *name : names)
+            result.push_back(&dialParameter(name));
+        for (const DialParameter &p : dialParameters())
+            if (!p.legacy)
+                result.push_back(&p);
         return result;
     }();
     return order;
@@ -117,10 +156,25 @@ QString projectValueText(const DialParameter &parameter, const DialDesign &desig
 {
     switch (parameter.kind) {
     case DialParameterKind::Number:
-        return roundedIntegerText(design.*parameter.number);
+        if (parameter.legacy)
+            return roundedIntegerText(legacyWholeValue(parameter, design.*parameter.number));
+        return decimalText(design.*parameter.number, parameter.decimals);
+    case DialParameterKind::Decimal:
+        return decimalText(design.*parameter.number, parameter.decimals);
+    case DialParameterKind::OptionalDecimal: {
+        const std::optional<double> &value = design.*parameter.optionalNumber;
+        return value ? decimalText(*value, parameter.decimals) : QString();
+    }
     case DialParameterKind::Check:
         return design.*parameter.check ? QStringLiteral("true") : QStringLiteral("false");
+    case DialParameterKind::Choice: {
+        const int index = design.*parameter.choice;
+        const bool known = index >= 0 && index < int(parameter.choices.size());
+        return QString::fromLatin1(parameter.choices[known ? index : 0].value);
+    }
     case DialParameterKind::FontName:
+    case DialParameterKind::Text:
+    case DialParameterKind::TextList:
         return design.*parameter.text;
     }
     return QStringLiteral("unknown");
@@ -128,26 +182,64 @@ QString projectValueText(const DialParameter &parameter, const DialDesign &desig
 
 void setProjectValue(const DialParameter &parameter, DialDesign &design, const QString &text)
 {
+    static const DialDesign start;
     switch (parameter.kind) {
-    case DialParameterKind::Number: {
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        design.*parameter.number = clampParameterValue(parameter, ok ? value : 0);
+    case DialParameterKind::Number:
+        if (parameter.legacy) {
+            bool ok = false;
+            const int value = text.toInt(&ok);
+            design.*parameter.number = clampParameterValue(parameter, ok ? value : 0);
+            break;
+        }
+        Q_FALLTHROUGH();
+    case DialParameterKind::Decimal: {
+        const std::optional<double> value = parsedNumber(text);
+        design.*parameter.number = value ? clampParameterValue(parameter, *value)
+                                         : start.*parameter.number;
+        break;
+    }
+    case DialParameterKind::OptionalDecimal: {
+        const std::optional<double> value = parsedNumber(text);
+        design.*parameter.optionalNumber = value
+            ? std::optional<double>(clampParameterValue(parameter, *value))
+            : start.*parameter.optionalNumber;
         break;
     }
     case DialParameterKind::Check:
         design.*parameter.check = text.toLower() == QLatin1String("true");
         break;
-    case DialParameterKind::FontName:
-        design.*parameter.text = text;
+    case DialParameterKind::Choice: {
+        const int index = parameter.choiceIndex(text.trimmed().toLower());
+        design.*parameter.choice = index >= 0 ? index : start.*parameter.choice;
         break;
     }
+    case DialParameterKind::FontName:
+    case DialParameterKind::TextList:
+        design.*parameter.text = text;
+        break;
+    case DialParameterKind::Text:
+        design.*parameter.text = parameter.maxLength > 0 ? text.left(parameter.maxLength) : text;
+        break;
+    }
+}
+
+bool writesProjectLine(const DialParameter &parameter, const DialDesign &design)
+{
+    if (parameter.legacy)
+        return true;
+    if (parameter.exactCompanion) {
+        const double value = design.*parameter.number;
+        return value != roundHalfEven(value);
+    }
+    return !hasDefaultValue(parameter, design);
 }
 
 QStringList projectLines(const DialDesign &design)
 {
     QStringList lines;
     for (const DialParameter *p : projectFileOrder()) {
+        if (!writesProjectLine(*p, design))
+            continue;
         const QString value = projectValueText(*p, design);
         if (!value.isEmpty())
             lines << p->name() + u'=' + value;
@@ -166,12 +258,14 @@ const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
 
 void applyProjectLines(const QStringList &lines, DialDesign &design)
 {
+    resetNewerParameters(design);
     for (const QString &line : lines)
         applyProjectLine(line, design);
 }
 
 void applyProjectLines(const QStringList &lines, DesignState &state)
 {
+    resetNewerParameters(state.design);
     for (const QString &line : lines) {
         const DialParameter *p = applyProjectLine(line, state.design);
         if (p && p->kind == DialParameterKind::FontName)

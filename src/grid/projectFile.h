@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include <array>
+#include <vector>
 
 // Project files (".kvorn") keep a design as lines of name=value, one per parameter control.
 // Plain ASCII without a byte-order mark is written while every value is ASCII; a value with
@@ -14,8 +14,9 @@
 
 inline constexpr auto ProjectFileSuffix = "kvorn";
 
-// The parameters in the order the lines are written.
-const std::array<const DialParameter *, DialParameterCount> &projectFileOrder();
+// The parameters in the order the lines are written: the sixteen every file holds, then the
+// newer ones, each written only when it differs from its start value.
+const std::vector<const DialParameter *> &projectFileOrder();
 
 QByteArray encodeProjectText(const QStringList &lines);
 // A UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that encoding; without one, valid
@@ -29,20 +30,27 @@ struct ProjectLine
 };
 ProjectLine splitProjectLine(const QString &line);
 
-// A parameter's value as the file holds it: whole numbers in decimal, "true"/"false",
-// the font name unchanged.
+// A parameter's value as the file holds it: the classic numbers as whole numbers (a width in
+// tenths as its nearest whole number, at least 1 above zero), other numbers in the C locale
+// with the decimals they need, "true"/"false", choices in lower case, texts unchanged.
 QString projectValueText(const DialParameter &parameter, const DialDesign &design);
-// Reads a value back the way the parameter's control takes it: a number that is not an
-// integer counts as 0 and is then kept within the control's range; a check is on exactly
-// for "true" in any letter case.
+// Reads a value back the way the parameter's control takes it. A classic number that is not
+// an integer counts as 0 and is then kept within the control's range; a newer one that does
+// not parse gives its start value. A check is on exactly for "true" in any letter case.
 void setProjectValue(const DialParameter &parameter, DialDesign &design, const QString &text);
 
+// Whether a file for `design` has a line for `parameter`: the sixteen classic ones always,
+// the fine value of a width when it is not whole, the others when they are not at their
+// start value. So a design that uses nothing newer saves to the classic sixteen lines.
+bool writesProjectLine(const DialParameter &parameter, const DialDesign &design);
 // The lines of a whole file for a design; a parameter with an empty value has no line.
 QStringList projectLines(const DialDesign &design);
 // Applies one line naming a parameter (exact letter case) and returns that parameter, or null
 // for a line that names none.
 const DialParameter *applyProjectLine(const QString &line, DialDesign &design);
-// Applies every line naming a parameter in file order; the rest is skipped.
+// Sets every newer parameter to its start value, then applies every line naming a parameter
+// in file order; the rest is skipped. So a file draws the same whatever was shown before,
+// while a classic control no line names keeps its value.
 void applyProjectLines(const QStringList &lines, DialDesign &design);
 // The same over a design state: each font line is taken as the window's font box takes it, so
 // a font name of blanks keeps the font drawn before it.

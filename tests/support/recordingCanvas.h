@@ -24,7 +24,9 @@ public:
         TextHeight,
         FillText,
         MultiplyMatrix,
-        SetMatrix
+        SetMatrix,
+        FillPolygon,
+        FillEllipse
     };
 
     struct Line
@@ -44,9 +46,19 @@ public:
         TAlphaColor color;
     };
 
+    // A filled polygon or ellipse; an ellipse keeps its rectangle's corners.
+    struct Shape
+    {
+        QList<TPointF> points;
+        bool ellipse;
+        float opacity;
+        TAlphaColor color;
+    };
+
     QList<Op> ops;
     QList<Line> lines;
     QList<Text> texts;
+    QList<Shape> shapes;
 
     bool beginScene() override
     {
@@ -103,6 +115,17 @@ public:
     {
         ops << Op::DrawLine;
         lines << Line{from, to, opacity, stroke()};
+    }
+    void fillPolygon(const QList<TPointF> &points, float opacity) override
+    {
+        ops << Op::FillPolygon;
+        shapes << Shape{points, false, opacity, fillColor()};
+    }
+    void fillEllipse(const TRectF &rect, float opacity) override
+    {
+        ops << Op::FillEllipse;
+        shapes << Shape{
+            {{rect.Left, rect.Top}, {rect.Right, rect.Bottom}}, true, opacity, fillColor()};
     }
     float textWidth(const QString &text) override
     {
