@@ -147,10 +147,13 @@ void TFormMain::createPresetActions()
     for (const DialPreset &preset : dialPresets()) {
         QAction *action = addAction(nullptr, preset.actionName, preset.caption, "");
         connect(action, &QAction::triggered, this, [this, &preset] { applyPreset(preset); });
-        if (&preset == &defaultDialPreset())
+        if (&preset == &defaultDialPreset()) {
             actPresetDefault = action; // run at start-up only, no menu item
-        else
-            menuPreset->addAction(action);
+            continue;
+        }
+        if (&preset == &dialPresets()[ClassicPresetCount])
+            menuPreset->addSeparator();
+        menuPreset->addAction(action);
     }
 }
 

@@ -40,6 +40,63 @@ DialDesign fromRow(const Row &r)
 constexpr bool on = true;
 constexpr bool off = false;
 
+int choiceIndex(const char *parameter, const char *value)
+{
+    return dialParameter(parameter).choiceIndex(QString::fromLatin1(value));
+}
+
+// Twelve hours in Roman numerals, the clockmakers' IIII, with short minute marks hanging from
+// the outer edge and one mark at twelve.
+DialDesign romanClock()
+{
+    DialDesign d = fromRow(
+        {270, 360, 13, 5, on, 66, 14, 12, on, "Times New Roman", 90, 6, 2.5, 0.6, on, off});
+    d.labelStyle = choiceIndex("cbLabelStyle", "roman-iiii");
+    d.joinEnds = true;
+    d.markAlign = choiceIndex("cbMarkAlign", "outer");
+    d.dividerLength = 50;
+    return d;
+}
+
+// The eight winds, every 5 degrees a mark, the southern labels turned to read upright.
+DialDesign compassRose()
+{
+    DialDesign d = fromRow({270, 360, 9, 9, on, 70, 11, 360, on, "Arial", 86, 8, 2, 0.8, off, off});
+    d.labelStyle = choiceIndex("cbLabelStyle", "texts");
+    d.labelTexts = QStringLiteral("N,NE,E,SE,S,SW,W,NW");
+    d.labelTurn = choiceIndex("cbLabelTurn", "tangent-readable");
+    d.joinEnds = true;
+    d.markAlign = choiceIndex("cbMarkAlign", "outer");
+    d.dividerLength = 50;
+    return d;
+}
+
+// A panel meter's half circle from 0.0 to 1.5 in tenths.
+DialDesign ammeter()
+{
+    DialDesign d = fromRow(
+        {180, 180, 16, 5, on, 74, 8, 150, off, "Arial", 88, 6, 1.5, 0.6, off, off});
+    d.labelEnd = 1.5;
+    d.labelDecimals = 1;
+    d.markAlign = choiceIndex("cbMarkAlign", "outer");
+    d.dividerLength = 50;
+    d.mediumEvery = 0;
+    return d;
+}
+
+// A watch's minute track: bars at the five-minute points, dots between, minutes outside.
+DialDesign watchMinuteTrack()
+{
+    DialDesign d = fromRow({270, 360, 13, 5, on, 88, 6, 60, off, "Arial", 80, 6, 2, 1.2, on, off});
+    d.joinEnds = true;
+    d.markAlign = choiceIndex("cbMarkAlign", "outer");
+    d.dividerLength = 20;
+    d.mainShape = choiceIndex("cbMainShape", "rectangle");
+    d.dividerShape = choiceIndex("cbDividerShape", "dot");
+    d.labelPlace = choiceIndex("cbLabelPlace", "outside");
+    return d;
+}
+
 } // namespace
 
 const std::array<DialPreset, DialPresetCount> &dialPresets()
@@ -56,6 +113,10 @@ const std::array<DialPreset, DialPresetCount> &dialPresets()
         {"actPresetSpeedometer03", "Speedometer - 03", fromRow({135, 270, 17,  5, on,  85, 11, 160, on,  "Impact",       76, 4, 3, 1, off, off})},
         {"actPresetSpeedometer04", "Speedometer - 04", fromRow({ 90, 270, 17, 10, on,  69, 12, 160, off, "Trebuchet MS", 88, 1, 3, 1, off, off})},
         {"actPresetCircle360",     "Grid 360",         fromRow({270, 360, 37,  5, on,  83,  5, 360, on,  "",             90, 4, 2, 1, on,  off})},
+        {"actPresetClockRoman",    "Clock - Roman",    romanClock()},
+        {"actPresetCompassRose",   "Compass rose",     compassRose()},
+        {"actPresetAmmeter",       "Ammeter 1.5 A",    ammeter()},
+        {"actPresetWatchTrack",    "Watch minute track", watchMinuteTrack()},
     }};
     // clang-format on
     return presets;
