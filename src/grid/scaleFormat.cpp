@@ -1,9 +1,14 @@
-// TEMPORARY stub until the helper's version lands
 #include "scaleFormat.h"
+
 #include "rounding.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <QRegularExpression>
+
 bool operator==(const LabelFormat &a, const LabelFormat &b)
 {
     return a.start == b.start && a.end == b.end && a.decimals == b.decimals && a.style == b.style
@@ -11,78 +16,158 @@ bool operator==(const LabelFormat &a, const LabelFormat &b)
         && a.decimalComma == b.decimalComma && a.every == b.every && a.turn == b.turn
         && a.place == b.place && a.joinEnds == b.joinEnds && a.direction == b.direction;
 }
+
 bool operator==(const MarkLevels &a, const MarkLevels &b)
 {
-    return a.align == b.align && a.dividerLength == b.dividerLength && a.mediumEvery == b.mediumEvery
-        && a.mediumLength == b.mediumLength && a.mediumWidth == b.mediumWidth
-        && a.mainShape == b.mainShape && a.mediumShape == b.mediumShape
-        && a.dividerShape == b.dividerShape;
+    return a.align == b.align && a.dividerLength == b.dividerLength
+        && a.mediumEvery == b.mediumEvery && a.mediumLength == b.mediumLength
+        && a.mediumWidth == b.mediumWidth && a.mainShape == b.mainShape
+        && a.mediumShape == b.mediumShape && a.dividerShape == b.dividerShape;
 }
+
 QString numberText(double value, int decimals, bool plus, bool decimalComma)
 {
-    if (!std::isfinite(value)) return {};
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    QString t = QString::fromLatin1(buf, r.ptr - buf);
-    if (t.startsWith(u'-') && t.count(u'0') == t.size() - 1 - (decimals > 0 ? 1 : 0)) t.remove(0, 1);
-    if (plus && value > 0 && t.contains(QRegularExpression(QStringLiteral("[1-9]")))) t.prepend(u'+');
-    if (decimalComma) t.replace(u'.', u',');
-    return t;
+    if (!std::isfinite(value))
+        return {};
+    decimals = std::clamp(decimals, 0, 3);
+    // to_chars works on the exact binary value and never looks at the locale; the largest
+    // double has 309 digits before the point.
+    std::array<char, 320> buffer;
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return {};
+    QString text = QString::fromLatin1(buffer.data(), int(written.ptr - buffer.data()));
+    // A value that rounds to zero reads as zero, without a sign either way.
+    const bool zero = std::all_of(text.cbegin(), text.cend(),
+                                  [](QChar c) { return c == u'0' || c == u'.' || c == u'-'; });
+    if (zero && text.startsWith(u'-'))
+        text.remove(0, 1);
+    else if (plus && !zero && value > 0)
+        text.prepend(u'+');
+    if (decimalComma)
+        text.replace(u'.', u',');
+    return text;
 }
+
 QString romanNumeral(int value, bool iiii)
 {
-    if (value <= 0 || value >= 4000) return {};
-    static const int v[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
-    static const char *s[] = {"M", "CM", "D", "CD", "C", "XC", "L", "XL", "X", "IX", "V", "IV", "I"};
-    QString out;
-    for (int i = 0; i < 13; ++i) {
-        if (iiii && v[i] == 4) { if (value >= 4) { out += QLatin1String("IIII"); value -= 4; } continue; }
-        while (value >= v[i]) { out += QLatin1String(s[i]); value -= v[i]; }
+    if (value <= 0 || value >= 4000)
+        return {};
+    static const struct
+    {
+        int value;
+        const char16_t *digits;
+    } steps[] = {{1000, u"M"}, {900, u"CM"}, {500, u"D"}, {400, u"CD"}, {100, u"C"},
+                 {90, u"XC"},  {50, u"L"},   {40, u"XL"}, {10, u"X"},   {9, u"IX"},
+                 {5, u"V"},    {4, u"IV"},   {1, u"I"}};
+    QString text;
+    for (const auto &step : steps) {
+        // Clock faces write the units' four as IIII; the plain I steps below then do it.
+        if (iiii && step.value == 4)
+            continue;
+        for (; value >= step.value; value -= step.value)
+            text += QString::fromUtf16(step.digits);
     }
-    return out;
+    return text;
 }
-QString labelText(const LabelFormat &f, double value, int ordinal)
+
+QString labelText(const LabelFormat &format, double value, int ordinal)
 {
-    switch (f.style) {
-    case LabelStyle::Numbers: return f.prefix + numberText(value, f.decimals, f.plus, f.decimalComma) + f.suffix;
-    case LabelStyle::Roman: return romanNumeral(roundHalfEvenToInt(value), false);
-    case LabelStyle::RomanIiii: return romanNumeral(roundHalfEvenToInt(value), true);
-    case LabelStyle::Texts: return f.texts.isEmpty() ? QString() : f.texts.at(ordinal % f.texts.size());
+    switch (format.style) {
+    case LabelStyle::Numbers: {
+        const QString number = numberText(value, format.decimals, format.plus, format.decimalComma);
+        if (number.isEmpty())
+            return {};
+        return format.prefix + number + format.suffix;
+    }
+    case LabelStyle::Roman:
+    case LabelStyle::RomanIiii:
+        return romanNumeral(roundHalfEvenToInt(value), format.style == LabelStyle::RomanIiii);
+    case LabelStyle::Texts: {
+        const qsizetype count = format.texts.size();
+        if (count == 0)
+            return {};
+        const qsizetype index = ((ordinal % count) + count) % count;
+        return format.texts.at(index);
+    }
     }
     return {};
 }
+
+namespace {
+
+// Cut to MaxTextItemLength without splitting a surrogate pair.
+QString cutItem(QString item)
+{
+    if (item.size() > MaxTextItemLength) {
+        qsizetype length = MaxTextItemLength;
+        if (item.at(length - 1).isHighSurrogate())
+            --length;
+        item.truncate(length);
+    }
+    return item;
+}
+
+} // namespace
+
 QStringList parseTextList(const QString &text)
 {
-    if (text.trimmed().isEmpty()) return {};
-    QStringList items; QString cur;
-    for (int i = 0; i < text.size(); ++i) {
-        QChar c = text[i];
-        if (c == u'\\' && i + 1 < text.size()) { cur += text[++i]; continue; }
-        if (c == u',') { items << cur.trimmed().left(MaxTextItemLength); cur.clear(); continue; }
-        cur += c;
+    QStringList items;
+    if (text.trimmed().isEmpty())
+        return items;
+    QString item;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\' && i + 1 < text.size()
+            && (text.at(i + 1) == u',' || text.at(i + 1) == u'\\')) {
+            item += text.at(++i);
+        } else if (c == u',') {
+            items.append(cutItem(item.trimmed()));
+            item.clear();
+            // Whatever follows the last item that fits is never read.
+            if (items.size() == MaxTextItems)
+                return items;
+        } else {
+            item += c;
+        }
     }
-    items << cur.trimmed().left(MaxTextItemLength);
-    return items.mid(0, MaxTextItems);
+    items.append(cutItem(item.trimmed()));
+    return items;
 }
+
 QString formatTextList(const QStringList &items)
 {
-    QStringList out;
-    for (QString s : items) { s.replace(QLatin1String("\\"), QLatin1String("\\\\")); s.replace(QLatin1String(","), QLatin1String("\\,")); out << s; }
-    return out.join(u',');
+    QStringList escaped;
+    escaped.reserve(items.size());
+    for (QString item : items) {
+        item.replace(u'\\', QStringLiteral("\\\\"));
+        item.replace(u',', QStringLiteral("\\,"));
+        escaped.append(item);
+    }
+    return escaped.join(u',');
 }
+
 double labelRotation(LabelTurn turn, double theta)
 {
-    double t = std::fmod(theta, 360.0); if (t < 0) t += 360;
+    double t = std::fmod(theta, 360.0);
+    if (t < 0)
+        t += 360.0;
     switch (turn) {
-    case LabelTurn::Tangent: return theta + 90;
-    case LabelTurn::TangentReadable: return (t > 0 && t < 180) ? theta - 90 : theta + 90;
-    case LabelTurn::Radial: return theta;
-    case LabelTurn::RadialReadable: return (t > 90 && t < 270) ? theta + 180 : theta;
+    case LabelTurn::Tangent:
+        return theta + 90;
+    case LabelTurn::TangentReadable:
+        return 0 < t && t < 180 ? theta - 90 : theta + 90;
+    case LabelTurn::Radial:
+        return theta;
+    case LabelTurn::RadialReadable:
+        return 90 < t && t < 270 ? theta + 180 : theta;
     }
     return theta;
 }
+
 double radialExtent(double w, double h, double theta, double rho)
 {
-    const double d = (theta - rho) * M_PI / 180;
-    return std::abs(w * std::cos(d)) + std::abs(h * std::sin(d));
+    const double a = qDegreesToRadians(theta - rho);
+    return std::abs(w * std::cos(a)) + std::abs(h * std::sin(a));
 }
