@@ -54,6 +54,48 @@ void record(const QString &relative, const QByteArray &bytes)
              qPrintable(path));
 }
 
+// Lines of a golden text for a message, with carriage returns, byte-order marks and a missing
+// final line end shown.
+QStringList shownLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (const QByteArray &line : bytes.split('\n'))
+        lines << QString::fromUtf8(line)
+                     .replace(u'\r', QStringLiteral("\\r"))
+                     .replace(QChar(0xFEFF), QStringLiteral("\\ufeff"));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    else
+        lines.last() += QStringLiteral(" (no line end)");
+    return lines;
+}
+
+// Records `now` as the golden text file `relative` in recording mode; otherwise fails unless it
+// is that file, naming the first line that differs rather than printing both.
+void checkGoldenText(const QString &relative, const QByteArray &now)
+{
+    if (!recordDir().isEmpty())
+        return record(relative, now);
+    const std::optional<QByteArray> bytes = golden(relative);
+    QVERIFY2(bytes, qPrintable(missingGolden(relative)));
+    if (now == *bytes)
+        return;
+    const QStringList was = shownLines(*bytes);
+    const QStringList is = shownLines(now);
+    qsizetype line = 0;
+    while (line < was.size() && line < is.size() && was[line] == is[line])
+        ++line;
+    QVERIFY2(line < was.size() || line < is.size(),
+             qPrintable(relative + QStringLiteral(": the bytes differ where no line shows it")));
+    const auto at = [line](const QStringList &lines) {
+        return line < lines.size() ? lines[line] : QStringLiteral("(end of file)");
+    };
+    QFAIL(qPrintable(QStringLiteral("%1, line %2\n   golden: %3\n   now:    %4")
+                         .arg(relative)
+                         .arg(line + 1)
+                         .arg(at(was), at(is))));
+}
+
 // "actPresetClock01=Arial as Liberation Sans": the font each preset's labels were drawn in.
 QMap<QString, QString> parseFonts(const QByteArray &bytes)
 {
@@ -166,28 +208,8 @@ private slots:
         grid.updateSize(float(size.width()), float(size.height()));
         CallLogCanvas canvas;
         grid.draw(canvas);
-        const QStringList now = canvas.calls;
-
-        const QString relative = QStringLiteral("calls/%1.log").arg(logName);
-        if (!recordDir().isEmpty())
-            return record(relative, (now.join(u'\n') + u'\n').toUtf8());
-        const std::optional<QByteArray> bytes = golden(relative);
-        QVERIFY2(bytes, qPrintable(missingGolden(relative)));
-        QStringList was = QString::fromUtf8(*bytes).split(u'\n');
-        if (was.endsWith(QString()))
-            was.removeLast();
-        qsizetype line = 0;
-        while (line < now.size() && line < was.size() && now[line] == was[line])
-            ++line;
-        if (line == now.size() && line == was.size())
-            return;
-        const auto at = [line](const QStringList &log) {
-            return line < log.size() ? log[line] : QStringLiteral("(end of log)");
-        };
-        QFAIL(qPrintable(QStringLiteral("%1, line %2\n   golden: %3\n   now:    %4")
-                             .arg(relative)
-                             .arg(line + 1)
-                             .arg(at(was), at(now))));
+        checkGoldenText(QStringLiteral("calls/%1.log").arg(logName),
+                        (canvas.calls.join(u'\n') + u'\n').toUtf8());
     }
 
     void presetPngs_data()
@@ -252,14 +274,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(DesignState, state);
-        const QByteArray now = encodeProjectText(projectLines(state.design));
-        const QString relative
-            = QStringLiteral("saved/%1.%2").arg(name, QLatin1String(ProjectFileSuffix));
-        if (!recordDir().isEmpty())
-            return record(relative, now);
-        const std::optional<QByteArray> bytes = golden(relative);
-        QVERIFY2(bytes, qPrintable(missingGolden(relative)));
-        QCOMPARE(now, *bytes);
+        checkGoldenText(QStringLiteral("saved/%1.%2").arg(name, QLatin1String(ProjectFileSuffix)),
+                        encodeProjectText(projectLines(state.design)));
     }
 };
 
