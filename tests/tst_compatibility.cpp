@@ -166,8 +166,11 @@ private slots:
     {
         // The presets as dialModel(design) takes them, then every fixture project loaded over
         // the Default design, as the window loads one.
-        for (const DialPreset &preset : dialPresets())
+        // The presets added since use newer parameters; they have no classic output to keep.
+        for (int i = 0; i < ClassicPresetCount; ++i) {
+            const DialPreset &preset = dialPresets()[i];
             m_designs << NamedDesign{preset.name(), initialDesignState(preset.design)};
+        }
         const QDir projects(QStringLiteral(QUORVEL_FIXTURES "/projects"));
         const QFileInfoList files = projects.entryInfoList({QStringLiteral("*.kvorn")}, QDir::Files,
                                                            QDir::Name);
@@ -215,7 +218,7 @@ private slots:
     void presetPngs_data()
     {
         QTest::addColumn<int>("index");
-        for (int i = 0; i < DialPresetCount; ++i)
+        for (int i = 0; i < ClassicPresetCount; ++i)
             QTest::newRow(dialPresets()[i].actionName) << i;
     }
 

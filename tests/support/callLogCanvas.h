@@ -69,6 +69,17 @@ public:
     {
         log("drawLine", point(from), point(to), number(opacity));
     }
+    void fillPolygon(const QList<TPointF> &points, float opacity) override
+    {
+        QStringList corners;
+        for (const TPointF &p : points)
+            corners << point(p);
+        log("fillPolygon", corners.join(u' '), number(opacity));
+    }
+    void fillEllipse(const TRectF &rect, float opacity) override
+    {
+        log("fillEllipse", box(rect), number(opacity));
+    }
     float textWidth(const QString &text) override
     {
         log("textWidth", quoted(text));
