@@ -181,6 +181,35 @@ private slots:
                                        << "false";
         QTest::newRow("font kept as is") << "edFontName= Trebuchet MS=x"
                                          << " Trebuchet MS=x";
+        // The newer parameters: what does not parse gives the start value.
+        QTest::newRow("decimal") << "edLabelStart=-40.25"
+                                 << "-40.25";
+        QTest::newRow("decimal rounded to its places") << "edLabelStart=0.0005"
+                                                       << "0";
+        QTest::newRow("decimal beyond range") << "edLabelStart=1e9"
+                                              << "1000000";
+        QTest::newRow("decimal letters") << "edLabelStart=abc"
+                                         << "0";
+        QTest::newRow("decimal comma is no number") << "edLabelStart=1,5"
+                                                    << "0";
+        QTest::newRow("optional empty") << "edLabelEnd="
+                                        << "";
+        QTest::newRow("optional number") << "edLabelEnd= 1.5 "
+                                         << "1.5";
+        QTest::newRow("whole with minimum") << "edLabelEvery=0"
+                                            << "1";
+        QTest::newRow("whole not parsed") << "edLabelEvery=x"
+                                          << "1";
+        QTest::newRow("tenths") << "edMediumWidth=0.25"
+                                << "0.2";
+        QTest::newRow("choice any case") << "cbLabelStyle=Roman-IIII"
+                                         << "roman-iiii";
+        QTest::newRow("unknown choice") << "cbMarkAlign=sideways"
+                                        << "inner";
+        QTest::newRow("affix cut") << "edLabelSuffix=12345678901234567890"
+                                   << "1234567890123456";
+        QTest::newRow("text list as typed") << "edLabelTexts= N, E\\,x "
+                                            << " N, E\\,x ";
     }
 
     void readsValuesAsTheControlsTakeThem()
@@ -203,6 +232,97 @@ private slots:
                           d);
         QCOMPARE(d.gridCount, DialDesign().gridCount);
         QCOMPARE(d.dividersCount, 4.0); // the later line wins
+    }
+
+    void fineWidths_data()
+    {
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("classic"); // the edGridWidth line
+        QTest::addColumn<QString>("exact");   // the edGridWidthExact line, "" for none
+        QTest::newRow("whole") << 3.0 << 3.0 << "3"
+                               << "";
+        QTest::newRow("half a percent") << 0.5 << 0.5 << "1"
+                                        << "0.5";
+        QTest::newRow("below a half") << 0.4 << 0.4 << "1"
+                                      << "0.4";
+        QTest::newRow("half to even") << 2.5 << 2.5 << "2"
+                                      << "2.5";
+        QTest::newRow("tenths rounded") << 0.55 << 0.6 << "1"
+                                        << "0.6";
+        QTest::newRow("rounds to whole") << 9.96 << 10.0 << "10"
+                                         << "";
+        QTest::newRow("too fine for a tenth") << 0.04 << 0.0 << "0"
+                                              << "";
+        QTest::newRow("above range") << 12.3 << 10.0 << "10"
+                                     << "";
+    }
+
+    void fineWidths()
+    {
+        QFETCH(double, typed);
+        QFETCH(double, width);
+        QFETCH(QString, classic);
+        QFETCH(QString, exact);
+        const DialParameter &p = dialParameter("edGridWidth");
+        DialDesign d = defaultDialPreset().design;
+        d.gridWidth = clampParameterValue(p, typed);
+        QCOMPARE(d.gridWidth, width);
+        const QStringList lines = projectLines(d);
+        QVERIFY(lines.contains("edGridWidth=" + classic));
+        const QStringList exactLines = lines.filter(QStringLiteral("edGridWidthExact="));
+        QCOMPARE(exactLines,
+                 exact.isEmpty() ? QStringList() : QStringList{"edGridWidthExact=" + exact});
+        // After the sixteen classic lines, which an older reader takes alone.
+        QVERIFY(exact.isEmpty() || lines.indexOf(exactLines.first()) >= LegacyParameterCount - 1);
+        DialDesign back;
+        applyProjectLines(lines, back);
+        QCOMPARE(back.gridWidth, width);
+    }
+
+    void newerLinesOnlyWhenSet()
+    {
+        DialDesign d = findDialPreset(QStringLiteral("Clock - 01"))->design;
+        QCOMPARE(projectLines(d).size(), LegacyParameterCount);
+        d.markAlign = dialParameter("cbMarkAlign").choiceIndex(QStringLiteral("outer"));
+        d.labelStart = -40;
+        d.labelEnd = 50;
+        d.labelSuffix = QStringLiteral("\u00b0");
+        const QStringList lines = projectLines(d);
+        // In table order, after the classic lines.
+        QCOMPARE(lines.mid(LegacyParameterCount),
+                 (QStringList{"edLabelStart=-40", "edLabelEnd=50", "edLabelSuffix=\u00b0",
+                              "cbMarkAlign=outer"}));
+        DialDesign back;
+        applyProjectLines(lines, back);
+        QCOMPARE(back, d);
+        QCOMPARE(encodeProjectText(projectLines(back)), encodeProjectText(lines));
+    }
+
+    void loadingResetsTheNewerParameters()
+    {
+        // A design with Roman numerals, then a file of the classic lines: numbers again.
+        DialDesign roman = findDialPreset(QStringLiteral("Clock - Roman"))->design;
+        const DialDesign plain = findDialPreset(QStringLiteral("Clock - 01"))->design;
+        applyProjectLines(projectLines(plain), roman);
+        QCOMPARE(roman, plain);
+        // Classic controls that no line names keep their values, as before.
+        DialDesign kept = plain;
+        kept.gridCount = 20;
+        kept.labelStyle = 1;
+        applyProjectLines({"cbLabels=true"}, kept);
+        QCOMPARE(kept.gridCount, 20.0);
+        QCOMPARE(kept.labelStyle, 0);
+    }
+
+    void everyPresetRoundTrips()
+    {
+        for (const DialPreset &preset : dialPresets()) {
+            DialDesign back;
+            back.fontName = preset.design.fontName;
+            applyProjectLines(projectLines(preset.design), back);
+            QVERIFY2(back == preset.design, preset.caption);
+        }
     }
 
     void linesOfAWholeDesign()
