@@ -107,6 +107,27 @@ private slots:
         QVERIFY(!pdf.contains("/Subtype /Image"));
     }
 
+    void shapesArePathsAndNumeralsText()
+    {
+        // Bars and dots are closed outlines a cutter follows at their true width.
+        const TGridHelper watch = presetDial(QStringLiteral("Watch minute track"));
+        const QString watchPath = dir.filePath(QStringLiteral("watch.svg"));
+        QVERIFY(writeDialSvg(watch, watchPath, 40, nullptr));
+        const QByteArray svg = readFileBytes(watchPath);
+        QCOMPARE(int(svg.count("<path")), 12 + 12 * 4); // the joined seam has one bar
+        QVERIFY(!svg.contains("<polyline"));
+        const double difference = coverageDifference(renderSvg(watchPath, ComparePixels),
+                                                     renderDialImage(watch, ComparePixels));
+        QVERIFY2(difference < SamePicture, qPrintable(QString::number(difference)));
+        // Roman numerals stay text, searchable in the file.
+        TGridHelper roman = presetDial(QStringLiteral("Clock - Roman"));
+        roman.setLabelSize(20);
+        const QString romanPath = dir.filePath(QStringLiteral("roman.svg"));
+        QVERIFY(writeDialSvg(roman, romanPath, 100, nullptr));
+        const QByteArray romanSvg = readFileBytes(romanPath);
+        QVERIFY(romanSvg.contains(">XII</text>") && romanSvg.contains(">IIII</text>"));
+    }
+
     // File and font names reach the SVG as text, never as markup.
     void svgStaysWellFormed_data()
     {
