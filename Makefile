@@ -63,13 +63,14 @@ test-sanitize: deps test-deps
 fuzz-deps:
 	@sh tools/install-deps.sh clang libclang-rt-dev
 
-# The project-file reader under libFuzzer and ASan, seeded with real project files.
+# The project-file reader under libFuzzer and ASan, seeded with real project files and with
+# seeds that use the newer parameters.
 fuzz: deps fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target projectFileFuzzer
 	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
-	cp tests/fixtures/projects/*.kvorn $(FUZZ_DIR)/corpus/
+	cp tests/fixtures/projects/*.kvorn tests/fuzz/seeds/*.kvorn $(FUZZ_DIR)/corpus/
 	$(FUZZ_DIR)/bin/projectFileFuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	    -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus

@@ -224,6 +224,92 @@ private slots:
         QCOMPARE(projectValueText(*p, d), field);
     }
 
+    // What a value typed on its own must be; files read the same values leniently.
+    void checksValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error"); // empty: taken
+        QTest::newRow("whole") << "edGridCount"
+                               << " 12 " << QString();
+        QTest::newRow("whole out of range") << "edAngleStart"
+                                            << "-5" << QString();
+        QTest::newRow("whole, letters") << "edGridCount"
+                                        << "abc"
+                                        << "edGridCount: not a whole number: abc";
+        QTest::newRow("whole, fraction") << "edLabelDecimals"
+                                         << "1.5"
+                                         << "edLabelDecimals: not a whole number: 1.5";
+        QTest::newRow("whole beyond int") << "edGridCount"
+                                          << "99999999999"
+                                          << "edGridCount: too large a number: 99999999999";
+        QTest::newRow("classic width in tenths")
+            << "edGridWidth"
+            << "2.5"
+            << "edGridWidth: not a whole number: 2.5 (for tenths use edGridWidthExact=2.5)";
+        QTest::newRow("exact width") << "edDividerWidthExact"
+                                     << "0.5" << QString();
+        QTest::newRow("tenths") << "edMediumWidth"
+                                << "2.25" << QString();
+        QTest::newRow("decimal") << "edLabelStart"
+                                 << "-40.125" << QString();
+        QTest::newRow("decimal comma") << "edLabelStart"
+                                       << "1,5"
+                                       << "edLabelStart: not a number: 1,5";
+        QTest::newRow("infinity") << "edLabelStart"
+                                  << "inf"
+                                  << "edLabelStart: not a number: inf";
+        QTest::newRow("optional, empty") << "edLabelEnd" << QString() << QString();
+        QTest::newRow("optional, letters") << "edLabelEnd"
+                                           << "max"
+                                           << "edLabelEnd: not a number or nothing: max";
+        QTest::newRow("check, any case") << "cbLabels"
+                                         << "False" << QString();
+        QTest::newRow("check, 1") << "cbLabels"
+                                  << "1"
+                                  << "cbLabels: not one of true|false: 1";
+        QTest::newRow("check, blank before") << "cbLabels"
+                                             << " true"
+                                             << "cbLabels: not one of true|false:  true";
+        QTest::newRow("choice") << "cbDirection"
+                                << "anticlockwise" << QString();
+        QTest::newRow("choice, unknown")
+            << "cbLabelStyle"
+            << "greek"
+            << "cbLabelStyle: not one of numbers|roman|roman-iiii|texts: greek";
+        QTest::newRow("text list") << "edLabelTexts"
+                                   << "N,\\,E" << QString();
+        QTest::newRow("text, empty") << "edLabelPrefix" << QString() << QString();
+        QTest::newRow("font") << "edFontName"
+                              << " =x" << QString();
+    }
+    void checksValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        QString message;
+        QCOMPARE(checkProjectValue(*findDialParameter(key), value, &message), error.isEmpty());
+        QCOMPARE(message, error);
+    }
+
+    // Every value a file is written with passes the check, so it can be typed back.
+    void writtenValuesPassTheCheck()
+    {
+        DialDesign d = defaultDialPreset().design;
+        d.gridWidth = 0.5; // a whole line of 1 beside an exact line of 0.5
+        d.labelStart = -2.5;
+        d.labelEnd = 1e6;
+        d.labelStyle = 3;
+        d.labelTexts = QStringLiteral("N,\\,,E");
+        d.mediumWidth = 0.1;
+        d.direction = 1;
+        for (const DialParameter *p : projectFileOrder()) {
+            QString error;
+            QVERIFY2(checkProjectValue(*p, projectValueText(*p, d), &error), qPrintable(error));
+        }
+    }
+
     void nameRules()
     {
         DialDesign d;

@@ -6,6 +6,7 @@
 #include "imageCompare.h"
 #include "isolatedSettings.h"
 #include "main.h"
+#include "projectFile.h"
 #include "tinyVolume.h"
 
 #include <QProcess>
@@ -130,6 +131,92 @@ private slots:
         QCOMPARE(QImage(out("command.png")), QImage(out("window.png")));
     }
 
+    // Each --set draws as the same line applied after the preset and the project file.
+    void sets_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QStringList>("settings");
+        QTest::newRow("whole") << QString() << QStringList{"edGridCount=20"};
+        QTest::newRow("whole out of range") << QString() << QStringList{"edGridCount=999"};
+        QTest::newRow("choice") << QString() << QStringList{"cbDirection=anticlockwise"};
+        QTest::newRow("decimal") << QString() << QStringList{"edLabelStart=-40"};
+        QTest::newRow("exact width") << QString() << QStringList{"edGridWidthExact=0.5"};
+        QTest::newRow("texts") << QString()
+                               << QStringList{"cbLabelStyle=texts", "edLabelTexts=N,E,S,W"};
+        QTest::newRow("in order") << QString() << QStringList{"edGridCount=20", "edGridCount=7"};
+        QTest::newRow("over a project file")
+            << fixture("grid360.kvorn") << QStringList{"edGridCount=20"};
+    }
+    void sets()
+    {
+        QFETCH(QString, project);
+        QFETCH(QStringList, settings);
+        constexpr int Pixels = 200;
+        QStringList arguments{QStringLiteral("--size"), QString::number(Pixels),
+                              QStringLiteral("-o"), out("set.png")};
+        DesignState state = initialDesignState(defaultDialPreset().design);
+        if (!project.isEmpty()) {
+            arguments << project;
+            QStringList lines;
+            QVERIFY(readProjectFile(project, &lines, nullptr));
+            applyProjectLines(lines, state);
+        }
+        const QImage before = renderDialImage(dialModel(state), Pixels);
+        for (const QString &setting : settings) {
+            arguments << QStringLiteral("--set") << setting;
+            applyProjectLine(setting, state);
+        }
+        const Run run = render(arguments);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QImage image
+            = QImage(out("set.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(image != before);
+        QCOMPARE(image, renderDialImage(dialModel(state), Pixels));
+    }
+
+    void listsEveryKeyOnceInFileOrder()
+    {
+        const Run run = render({QStringLiteral("--list-keys")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QStringList keys;
+        for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+            QCOMPARE(line.count(u'\t'), 3);
+            keys << line.section(u'\t', 0, 0);
+        }
+        QStringList order;
+        for (const DialParameter *p : projectFileOrder())
+            order << p->name();
+        QCOMPARE(keys, order);
+        QCOMPARE(keys.size(), qsizetype(dialParameters().size()));
+        for (const DialParameter &p : dialParameters())
+            QVERIFY2(keys.count(p.name()) == 1, p.objectName);
+    }
+
+    // Key, kind, the Default preset's value, range.
+    void listsKeys_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("whole") << "edGridCount\twhole\t13\t0..50";
+        QTest::newRow("classic width") << "edGridWidth\twhole\t3\t0..10";
+        QTest::newRow("tenths") << "edMediumWidth\ttenths\t2\t0..10";
+        QTest::newRow("decimal") << "edLabelStart\tdecimal\t0\t-1000000..1000000";
+        QTest::newRow("optional decimal") << "edLabelEnd\toptional-decimal\t\t-1000000..1000000";
+        QTest::newRow("check") << "cbLabels\tcheck\ttrue\ttrue|false";
+        QTest::newRow("choice") << "cbDirection\tchoice\tclockwise\tclockwise|anticlockwise";
+        QTest::newRow("text") << "edLabelPrefix\ttext\t\tup to 16 characters";
+        QTest::newRow("text list") << "edLabelTexts\ttext-list\t\ttext";
+        QTest::newRow("font") << "edFontName\tfont\t\ttext";
+    }
+    void listsKeys()
+    {
+        QFETCH(QString, line);
+        static const QStringList lines
+            = render({QStringLiteral("--list-keys")}).out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(line), qPrintable(line));
+    }
+
     void informs()
     {
         const Run list = render({QStringLiteral("--list-presets")});
@@ -141,8 +228,8 @@ private slots:
 
         const Run help = render({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
-        for (const char *option :
-             {"--preset", "--size", "--diameter-mm", "--black", "--output", "--list-presets"})
+        for (const char *option : {"--preset", "--set", "--size", "--diameter-mm", "--black",
+                                   "--output", "--list-presets", "--list-keys"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
 
         const Run version = render({QStringLiteral("--version")});
@@ -189,6 +276,30 @@ private slots:
         QTest::newRow("two projects")
             << QStringList{QStringLiteral("a.kvorn"), QStringLiteral("b.kvorn"), o, png} << 2
             << "give one project file, not 2";
+        const QString set = QStringLiteral("--set");
+        QTest::newRow("--set unknown key")
+            << QStringList{set, QStringLiteral("edGridCont=3"), o, png} << 2
+            << "unknown key edGridCont";
+        QTest::newRow("--set bad whole number")
+            << QStringList{set, QStringLiteral("edGridCount=abc"), o, png} << 2
+            << "edGridCount: not a whole number: abc";
+        QTest::newRow("--set tenths of a classic width")
+            << QStringList{set, QStringLiteral("edGridWidth=2.5"), o, png} << 2
+            << "edGridWidth: not a whole number: 2.5 (for tenths use edGridWidthExact=2.5)";
+        QTest::newRow("--set bad decimal")
+            << QStringList{set, QStringLiteral("edLabelStart=1,5"), o, png} << 2
+            << "edLabelStart: not a number: 1,5";
+        QTest::newRow("--set bad choice")
+            << QStringList{set, QStringLiteral("cbLabelStyle=greek"), o, png} << 2
+            << "cbLabelStyle: not one of numbers|roman|roman-iiii|texts: greek";
+        QTest::newRow("--set bad check") << QStringList{set, QStringLiteral("cbLabels=yes"), o, png}
+                                         << 2 << "cbLabels: not one of true|false: yes";
+        QTest::newRow("--set without =") << QStringList{set, QStringLiteral("edGridCount"), o, png}
+                                         << 2 << "--set needs KEY=VALUE: edGridCount";
+        QTest::newRow("--set after a good one") << QStringList{set, QStringLiteral("edGridCount=7"),
+                                                               set, QStringLiteral("edGridCount=x"),
+                                                               o,   png}
+                                                << 2 << "edGridCount: not a whole number: x";
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--colour"), QStringLiteral("red")} << 2
             << "Unknown option 'colour'";

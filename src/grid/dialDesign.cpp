@@ -369,7 +369,9 @@ QString DialParameter::rangeText() const
     case K::Number:
     case K::Decimal:
     case K::OptionalDecimal:
-        return QStringLiteral("%1..%2").arg(minimum).arg(maximum);
+        // Written out in full: scripts read these, and "1e+06" is easily misread.
+        return QString::number(minimum, 'g', 15) + QStringLiteral("..")
+            + QString::number(maximum, 'g', 15);
     case K::Check:
         return QStringLiteral("true|false");
     case K::Choice: {

@@ -94,6 +94,38 @@ std::optional<double> parsedNumber(const QString &text)
     return value;
 }
 
+// The classic lines hold whole numbers, even for the widths kept in tenths.
+bool takesWholeNumbers(const DialParameter &parameter)
+{
+    return parameter.kind == DialParameterKind::Number
+        && (parameter.legacy || parameter.decimals == 0);
+}
+
+// Digits with an optional sign and ASCII blanks around them, as QString::toInt takes them.
+bool isWholeNumberText(const QString &text)
+{
+    auto blank = [](QChar c) { return c.unicode() < 0x80 && c.isSpace(); };
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    auto begin = text.cbegin();
+    auto end = text.cend();
+    while (begin != end && blank(*begin))
+        ++begin;
+    while (begin != end && blank(*(end - 1)))
+        --end;
+    if (begin != end && (*begin == u'-' || *begin == u'+'))
+        ++begin;
+    return begin != end && std::all_of(begin, end, isDigit);
+}
+
+// The line that keeps the tenths of a classic width, if `parameter` is one.
+const DialParameter *exactCompanionOf(const DialParameter &parameter)
+{
+    for (const DialParameter &p : dialParameters())
+        if (p.exactCompanion && p.number == parameter.number)
+            return &p;
+    return nullptr;
+}
+
 } // namespace
 
 const std::vector<const DialParameter *> &projectFileOrder()
@@ -223,6 +255,79 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
     }
 }
 
+bool checkProjectValue(const DialParameter &parameter, const QString &value, QString *error)
+{
+    auto refuse = [&](const QString &what, const QString &hint = QString()) {
+        if (error)
+            *error = QStringLiteral("%1: %2: %3").arg(parameter.name(), what, value) + hint;
+        return false;
+    };
+    switch (parameter.kind) {
+    case DialParameterKind::Number:
+        if (takesWholeNumbers(parameter)) {
+            if (!isWholeNumberText(value)) {
+                const DialParameter *exact = exactCompanionOf(parameter);
+                if (exact && parsedNumber(value))
+                    return refuse(QStringLiteral("not a whole number"),
+                                  QStringLiteral(" (for tenths use %1=%2)")
+                                      .arg(exact->name(), value.trimmed()));
+                return refuse(QStringLiteral("not a whole number"));
+            }
+            // More digits than the reader takes would read as 0 (classic) or the start value.
+            bool ok = true;
+            if (parameter.legacy)
+                value.toInt(&ok);
+            else
+                ok = parsedNumber(value).has_value();
+            return ok ? true : refuse(QStringLiteral("too large a number"));
+        }
+        Q_FALLTHROUGH();
+    case DialParameterKind::Decimal:
+        return parsedNumber(value) ? true : refuse(QStringLiteral("not a number"));
+    case DialParameterKind::OptionalDecimal:
+        return value.trimmed().isEmpty() || parsedNumber(value)
+            ? true
+            : refuse(QStringLiteral("not a number or nothing"));
+    case DialParameterKind::Check:
+        return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                || value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+            ? true
+            : refuse(QStringLiteral("not one of ") + parameter.rangeText());
+    case DialParameterKind::Choice:
+        return parameter.choiceIndex(value.trimmed().toLower()) >= 0
+            ? true
+            : refuse(QStringLiteral("not one of ") + parameter.rangeText());
+    case DialParameterKind::FontName:
+    case DialParameterKind::Text:
+    case DialParameterKind::TextList:
+        return true;
+    }
+    return refuse(QStringLiteral("not a value it takes"));
+}
+
+QString projectValueKind(const DialParameter &parameter)
+{
+    switch (parameter.kind) {
+    case DialParameterKind::Number:
+        return takesWholeNumbers(parameter) ? QStringLiteral("whole") : QStringLiteral("tenths");
+    case DialParameterKind::Decimal:
+        return QStringLiteral("decimal");
+    case DialParameterKind::OptionalDecimal:
+        return QStringLiteral("optional-decimal");
+    case DialParameterKind::Check:
+        return QStringLiteral("check");
+    case DialParameterKind::Choice:
+        return QStringLiteral("choice");
+    case DialParameterKind::Text:
+        return QStringLiteral("text");
+    case DialParameterKind::TextList:
+        return QStringLiteral("text-list");
+    case DialParameterKind::FontName:
+        return QStringLiteral("font");
+    }
+    return QStringLiteral("unknown");
+}
+
 bool writesProjectLine(const DialParameter &parameter, const DialDesign &design)
 {
     if (parameter.legacy)
@@ -256,6 +361,14 @@ const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
     return p;
 }
 
+const DialParameter *applyProjectLine(const QString &line, DesignState &state)
+{
+    const DialParameter *p = applyProjectLine(line, state.design);
+    if (p && p->kind == DialParameterKind::FontName)
+        state.labelFont = labelFontAfter(state.design, state.labelFont);
+    return p;
+}
+
 void applyProjectLines(const QStringList &lines, DialDesign &design)
 {
     resetNewerParameters(design);
@@ -266,11 +379,8 @@ void applyProjectLines(const QStringList &lines, DialDesign &design)
 void applyProjectLines(const QStringList &lines, DesignState &state)
 {
     resetNewerParameters(state.design);
-    for (const QString &line : lines) {
-        const DialParameter *p = applyProjectLine(line, state.design);
-        if (p && p->kind == DialParameterKind::FontName)
-            state.labelFont = labelFontAfter(state.design, state.labelFont);
-    }
+    for (const QString &line : lines)
+        applyProjectLine(line, state);
 }
 
 bool readProjectFile(const QString &path, QStringList *lines, QString *error)

@@ -39,6 +39,17 @@ QString projectValueText(const DialParameter &parameter, const DialDesign &desig
 // not parse gives its start value. A check is on exactly for "true" in any letter case.
 void setProjectValue(const DialParameter &parameter, DialDesign &design, const QString &text);
 
+// Whether `value` is one the parameter's line takes as it is, rather than falling back: "true" or
+// "false" in any letter case for a check, a whole number for a whole one (the classic widths
+// included: their tenths go in their exact line), a finite C-locale number for a decimal one
+// (nothing for an optional one), one of the values for a choice, anything for a text. Numbers
+// out of range pass; reading brings them in. Reading files stays lenient; this is for
+// values a user gives one by one. On refusal sets *error to "key: what is wrong: value".
+bool checkProjectValue(const DialParameter &parameter, const QString &value, QString *error);
+// The kind of value a parameter's line takes, in a word: whole, tenths, decimal,
+// optional-decimal, check, choice, text, text-list or font.
+QString projectValueKind(const DialParameter &parameter);
+
 // Whether a file for `design` has a line for `parameter`: the sixteen classic ones always,
 // the fine value of a width when it is not whole, the others when they are not at their
 // start value. So a design that uses nothing newer saves to the classic sixteen lines.
@@ -48,12 +59,14 @@ QStringList projectLines(const DialDesign &design);
 // Applies one line naming a parameter (exact letter case) and returns that parameter, or null
 // for a line that names none.
 const DialParameter *applyProjectLine(const QString &line, DialDesign &design);
+// The same over a design state: a font line is taken as the window's font box takes it, so a
+// font name of blanks keeps the font drawn before it.
+const DialParameter *applyProjectLine(const QString &line, DesignState &state);
 // Sets every newer parameter to its start value, then applies every line naming a parameter
 // in file order; the rest is skipped. So a file draws the same whatever was shown before,
 // while a classic control no line names keeps its value.
 void applyProjectLines(const QStringList &lines, DialDesign &design);
-// The same over a design state: each font line is taken as the window's font box takes it, so
-// a font name of blanks keeps the font drawn before it.
+// The same over a design state, each line as applyProjectLine over a state takes it.
 void applyProjectLines(const QStringList &lines, DesignState &state);
 
 // Reads a whole project file and splits it into lines. Folders, pipes and devices, files far

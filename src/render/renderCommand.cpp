@@ -20,6 +20,7 @@ struct RenderRequest
 {
     QString project;
     const DialPreset *preset = &defaultDialPreset();
+    QStringList settings; // project lines given with --set, in order
     QString output;
     DialOutputOptions options;
 };
@@ -37,6 +38,8 @@ public:
 private:
     void defineOptions();
     bool readRequest(RenderRequest *request);
+    bool readSettings(RenderRequest *request);
+    void listKeys();
     int render(const RenderRequest &request);
     int fail(int code, const QString &message)
     {
@@ -75,8 +78,20 @@ private:
                                QStringLiteral("Draw the marks and labels in black instead of "
                                               "the design's white, for paper, plotters and "
                                               "cutters.")};
+    QCommandLineOption m_set{QStringLiteral("set"),
+                             QStringLiteral("Set one parameter as a project file line does, "
+                                            "after the preset and the project file; give it "
+                                            "again for more, applied in order. Unlike a "
+                                            "file, an unknown key or a value the parameter "
+                                            "does not take is refused (see --list-keys)."),
+                             QStringLiteral("key=value")};
     QCommandLineOption m_listPresets{QStringLiteral("list-presets"),
                                      QStringLiteral("Print the presets' names and exit.")};
+    QCommandLineOption m_listKeys{QStringLiteral("list-keys"),
+                                  QStringLiteral("Print the keys --set takes, one a line in "
+                                                 "project file order, with their kind, the "
+                                                 "Default preset's value and their range, "
+                                                 "separated by tabs, and exit.")};
 };
 
 void RenderCommand::defineOptions()
@@ -84,13 +99,14 @@ void RenderCommand::defineOptions()
     m_parser.setApplicationDescription(
         QStringLiteral("Renders a Quorvel dial to an image, SVG or PDF file.\n"
                        "The project file, if given, is applied over the preset just as the "
-                       "window applies it.\n"
+                       "window applies it, then every --set.\n"
                        "Exit status: 0 done, 1 a file could not be read or written, "
                        "2 a wrong command line."));
     m_parser.addPositionalArgument(QStringLiteral("project"),
                                    QStringLiteral("The project file (.kvorn) to render."),
                                    QStringLiteral("[project]"));
-    m_parser.addOptions({m_preset, m_size, m_diameter, m_black, m_output, m_listPresets});
+    m_parser.addOptions(
+        {m_preset, m_set, m_size, m_diameter, m_black, m_output, m_listPresets, m_listKeys});
 }
 
 bool RenderCommand::readRequest(RenderRequest *request)
@@ -114,6 +130,9 @@ bool RenderCommand::readRequest(RenderRequest *request)
             return false;
         }
     }
+
+    if (!readSettings(request))
+        return false;
 
     if (m_parser.isSet(m_size)) {
         bool ok = false;
@@ -164,6 +183,39 @@ bool RenderCommand::readRequest(RenderRequest *request)
     return true;
 }
 
+// Files are read leniently, but a value typed on the command line is checked: a typo would
+// otherwise draw a dial that merely looks wrong.
+bool RenderCommand::readSettings(RenderRequest *request)
+{
+    for (const QString &setting : m_parser.values(m_set)) {
+        const ProjectLine line = splitProjectLine(setting);
+        if (line.name.isEmpty()) {
+            fail(RenderBadUsage, QStringLiteral("--set needs KEY=VALUE: %1").arg(setting));
+            return false;
+        }
+        const DialParameter *parameter = findDialParameter(line.name);
+        if (!parameter) {
+            fail(RenderBadUsage, QStringLiteral("unknown key %1").arg(line.name));
+            return false;
+        }
+        QString error;
+        if (!checkProjectValue(*parameter, line.value, &error)) {
+            fail(RenderBadUsage, error);
+            return false;
+        }
+        request->settings << setting;
+    }
+    return true;
+}
+
+void RenderCommand::listKeys()
+{
+    const DialDesign &design = defaultDialPreset().design;
+    for (const DialParameter *p : projectFileOrder())
+        m_out << p->name() << '\t' << projectValueKind(*p) << '\t' << projectValueText(*p, design)
+              << '\t' << p->rangeText() << Qt::endl;
+}
+
 int RenderCommand::render(const RenderRequest &request)
 {
     // The window's path: the Default design it starts with, the chosen preset, then the file.
@@ -176,6 +228,8 @@ int RenderCommand::render(const RenderRequest &request)
             return fail(RenderFailed, error);
         applyProjectLines(lines, state);
     }
+    for (const QString &line : request.settings)
+        applyProjectLine(line, state);
 
     QString error;
     if (!writeDialFile(dialModel(state), request.output, request.options, &error))
@@ -202,6 +256,10 @@ int RenderCommand::run(const QStringList &arguments)
     if (m_parser.isSet(m_listPresets)) {
         for (const DialPreset &preset : dialPresets())
             m_out << QString::fromLatin1(preset.caption) << Qt::endl;
+        return RenderSucceeded;
+    }
+    if (m_parser.isSet(m_listKeys)) {
+        listKeys();
         return RenderSucceeded;
     }
     RenderRequest request;

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the project-file reader: it must never crash, the reading the window
 // and the command line share (over a design state) must give the same design and a model that
 // draws it, and whatever design it reads must survive being written and read again unchanged
-// (a font name with unpaired UTF-16 surrogates excepted: no encoding can hold those).
+// (a font name with unpaired UTF-16 surrogates excepted: no encoding can hold those). The strict
+// check of single values must never crash either, and must take every value a file is written
+// with, or --set could not repeat what a saved file holds.
 
 #include "gridDrawHelper.h"
 #include "projectFile.h"
+#include "scaleFormat.h"
 #include "trimming.h"
 
 #include <cstdint>
@@ -15,6 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                      qsizetype(size));
     const QStringList lines = decodeProjectText(bytes);
+    for (const QString &line : lines) {
+        const ProjectLine entry = splitProjectLine(line);
+        if (const DialParameter *p = findDialParameter(entry.name))
+            checkProjectValue(*p, entry.value, nullptr);
+    }
+    // The whole text as one list, far longer than any line: the limits must hold.
+    const QStringList items = parseTextList(lines.join(u'\n'));
+    if (items.size() > MaxTextItems)
+        std::abort();
+    for (const QString &item : items)
+        if (item.size() > MaxTextItemLength)
+            std::abort();
+
     DialDesign design;
     applyProjectLines(lines, design);
 
@@ -26,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The labels are always drawn in some font: a blank name never replaces one.
     if (grid.labelsFontName() != state.labelFont || trimControlAndBlanks(state.labelFont).isEmpty())
         std::abort();
+
+    for (const DialParameter *p : projectFileOrder())
+        if (!checkProjectValue(*p, projectValueText(*p, design), nullptr))
+            std::abort();
 
     if (QString::fromUtf8(design.fontName.toUtf8()) != design.fontName)
         return 0;
