@@ -404,7 +404,9 @@ QString DialParameter::toolTip() const
     if (kind == K::Number || kind == K::Decimal || kind == K::OptionalDecimal) {
         const QString u = QString::fromUtf8(unit);
         const QString space = u == QLatin1String("%") ? QStringLiteral(" ") : QString();
-        tip += QStringLiteral(" From %1 to %2%3%4.").arg(minimum).arg(maximum).arg(space, u);
+        tip += QStringLiteral(" From %1 to %2%3%4.")
+                   .arg(QString::number(minimum, 'g', 15), QString::number(maximum, 'g', 15),
+                        space, u);
     }
     return tip;
 }
