@@ -226,6 +226,11 @@ void TFormMain::updateGridParams()
     applyDesign(m_document->state(), *grid);
     m_panel->setDesign(m_document->design());
     m_panel->showLabelFont(grid->labelsFontName());
+    // Said once when it arises, not after every later edit of the same design.
+    const QString warning = grid->scaleWarning();
+    if (warning != m_scaleWarning && !warning.isEmpty())
+        showStatus(warning);
+    m_scaleWarning = warning;
     PaintBox1->requestRepaint();
 }
 

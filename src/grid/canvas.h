@@ -61,6 +61,13 @@ public:
     // Closed shapes filled with the fill colour, mapped through the matrix, without outline.
     virtual void fillPolygon(const QList<TPointF> &points, float opacity) = 0;
     virtual void fillEllipse(const TRectF &rect, float opacity) = 0;
+    // The part of the ring between radii r0 and r1 from angle a0 to a1 (degrees, clockwise
+    // from 3 o'clock), filled with the fill colour.
+    virtual void fillRingSector(const TPointF &centre, float r0, float r1, float a0, float a1,
+                                float opacity)
+        = 0;
+    // An arc of radius r from a0 to a1 drawn with the stroke.
+    virtual void strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity) = 0;
     virtual float textWidth(const QString &text) = 0;
     virtual float textHeight(const QString &text) = 0;
     // One line of text placed in rect as aligned, filled with the fill colour, mapped

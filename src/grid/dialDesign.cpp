@@ -148,12 +148,45 @@ DialParameter enabledBy(const char *checkName, DialParameter p)
     return p;
 }
 
+DialParameter colour(const char *group, const char *name, const char *caption,
+                     TAlphaColor D::*field, const char *hint)
+{
+    DialParameter p = newer(group, name, caption, K::Colour, hint);
+    p.colour = field;
+    return p;
+}
+
+DialParameter optionalColour(const char *group, const char *name, const char *caption,
+                             std::optional<TAlphaColor> D::*field, const char *hint)
+{
+    DialParameter p = newer(group, name, caption, K::OptionalColour, hint);
+    p.optionalColour = field;
+    return p;
+}
+
+DialParameter ranged(double minimum, double maximum, DialParameter p)
+{
+    p.minimum = minimum;
+    p.maximum = maximum;
+    return p;
+}
+
+// One value for the whole dial rather than one per ring.
+DialParameter dialWide(DialParameter p)
+{
+    p.dialScope = true;
+    return p;
+}
+
 constexpr char Degrees[] = "\u00b0";
 constexpr char Percent[] = "%";
 
 constexpr char ValuesGroup[] = "Values and text";
 constexpr char PlacementGroup[] = "Label placement";
 constexpr char MarksGroup[] = "Marks";
+constexpr char ColoursGroup[] = "Colours and face";
+constexpr char BandsGroup[] = "Bands and arc line";
+constexpr char LawGroup[] = "Scale law";
 
 const std::vector<DialChoice> ShapeChoices{
     {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
@@ -181,7 +214,7 @@ LabelFormat labelFormatOf(const DialDesign &d)
     f.start = d.labelStart;
     f.end = d.labelEnd;
     f.decimals = wholeOf(d.labelDecimals, 0, 3);
-    f.style = choiceOf(d.labelStyle, LabelStyle::Texts);
+    f.style = choiceOf(d.labelStyle, LabelStyle::Si);
     f.texts = parseTextList(d.labelTexts);
     f.prefix = d.labelPrefix.left(MaxAffixLength);
     f.suffix = d.labelSuffix.left(MaxAffixLength);
@@ -209,36 +242,40 @@ MarkLevels markLevelsOf(const DialDesign &d)
     return m;
 }
 
+ScaleMapping scaleMappingOf(const DialDesign &d)
+{
+    ScaleMapping m;
+    m.law = choiceOf(d.mapping, ScaleLaw::DbPower);
+    m.exponent = std::clamp(d.powerExponent, 0.1, 10.0);
+    bool ok = true;
+    m.markValues = parseValueList(d.markValues, &ok);
+    m.refusedList = !ok;
+    return m;
+}
+
+RingDecor decorOf(const DialDesign &d)
+{
+    RingDecor decor;
+    decor.bands = parseBands(d.bands);
+    decor.bandRadius = float(d.bandRadius);
+    decor.bandWidth = float(d.bandWidth);
+    decor.arcLine = choiceOf(d.baseline, ArcLine::Outer);
+    decor.arcLineWidth = float(d.baselineWidth);
+    return decor;
+}
+
+DialFace faceOf(const DialDesign &d)
+{
+    return {d.faceColor, float(d.faceRadius), float(d.faceOutline)};
+}
+
 } // namespace
 
 bool operator==(const DialDesign &a, const DialDesign &b)
 {
     for (const DialParameter &p : dialParameters()) {
-        switch (p.kind) {
-        case K::Number:
-        case K::Decimal:
-            if (a.*p.number != b.*p.number)
-                return false;
-            break;
-        case K::Check:
-            if (a.*p.check != b.*p.check)
-                return false;
-            break;
-        case K::FontName:
-        case K::Text:
-        case K::TextList:
-            if (a.*p.text != b.*p.text)
-                return false;
-            break;
-        case K::OptionalDecimal:
-            if (a.*p.optionalNumber != b.*p.optionalNumber)
-                return false;
-            break;
-        case K::Choice:
-            if (a.*p.choice != b.*p.choice)
-                return false;
-            break;
-        }
+        if (!withDesignField(p, [&](auto field) { return a.*field == b.*field; }))
+            return false;
     }
     return true;
 }
@@ -298,7 +335,7 @@ const std::vector<DialParameter> &dialParameters()
               "places after the decimal point, always shown: 1 writes 0.5 and 1.0."),
         choice(ValuesGroup, "cbLabelStyle", "Label style", &D::labelStyle,
                {{"numbers", "Numbers"}, {"roman", "Roman (IV)"}, {"roman-iiii", "Roman (IIII)"},
-                {"texts", "Texts"}},
+                {"texts", "Texts"}, {"si", "SI prefixes (1k, 1M)"}},
                "numbers, Roman numerals (with IV or the clockmakers' IIII), or the texts "
                "below."),
         text(ValuesGroup, "edLabelTexts", "Texts", K::TextList, 0, &D::labelTexts,
@@ -358,6 +395,49 @@ const std::vector<DialParameter> &dialParameters()
                "the medium marks' shape."),
         choice(MarksGroup, "cbDividerShape", "Divider shape", &D::dividerShape, ShapeChoices,
                "the dividers' shape."),
+
+        colour(ColoursGroup, "edMainColor", "Main colour", &D::mainColor,
+               "colour of the main marks, the arc line and the face outline."),
+        withFullCaption("Divider and medium colour",
+            colour(ColoursGroup, "edDividerColor", "Divider colour", &D::dividerColor,
+                   "colour of the dividers and the medium marks.")),
+        colour(ColoursGroup, "edLabelColor", "Label colour", &D::labelColor,
+               "colour of the labels."),
+        text(BandsGroup, "edBands", "Bands", K::BandList, 0, &D::bands,
+             "coloured zones by value, such as a red zone from 180 to 220; they follow the "
+             "scale law."),
+        withFullCaption("Band inner radius",
+            whole(BandsGroup, "edBandRadius", "Band radius", 0, 100, &D::bandRadius, Percent,
+                  "where the bands start, in percent of the dial's radius.")),
+        inTenths(whole(BandsGroup, "edBandWidth", "Band width", 0, 50, &D::bandWidth, Percent,
+                       "how wide the bands are, in percent of the dial's radius.")),
+        choice(BandsGroup, "cbBaseline", "Arc line", &D::baseline,
+               {{"none", "None"}, {"inner", "At the grid radius"},
+                {"outer", "At the marks' outer end"}},
+               "an arc along the scale's sweep, in the main colour."),
+        inTenths(whole(BandsGroup, "edBaselineWidth", "Arc line width", 0, 10,
+                       &D::baselineWidth, Percent,
+                       "width of the arc line, in percent of the dial's radius.")),
+        choice(LawGroup, "cbMapping", "Scale law", &D::mapping,
+               {{"linear", "Linear"}, {"log", "Logarithmic"}, {"power", "Power"},
+                {"db-amplitude", "dB, amplitude (VU)"}, {"db-power", "dB, power"}},
+               "how values spread over the sweep: evenly, by decades, by a power (0.5 is the "
+               "square-root flow scale), or as decibels where Angle start is no signal."),
+        ranged(0.1, 10, decimal(LawGroup, "edPowerExponent", "Exponent", 2, 10,
+                                &D::powerExponent, "the power of the power law.")),
+        text(LawGroup, "edMarkValues", "Main mark values", K::NumberList, 0, &D::markValues,
+             "the values of the main marks, separated by commas, rising or falling, such as "
+             "-20,-10,-7,-5,-3,0,3; they replace Start value, End value and Grid count."),
+
+        dialWide(optionalColour(ColoursGroup, "edFaceColor", "Face colour", &D::faceColor,
+                                "a disc under the scale; none leaves the background clear.")),
+        dialWide(whole(ColoursGroup, "edFaceRadius", "Face radius", 0, 100, &D::faceRadius,
+                       Percent, "radius of the face, in percent of the dial's radius.")),
+        withFullCaption("Face outline width",
+            dialWide(inTenths(whole(ColoursGroup, "edFaceOutline", "Face outline", 0, 10,
+                                    &D::faceOutline, Percent,
+                                    "a circle round the face in the main colour, for a cut "
+                                    "blank; 0 draws none.")))),
     };
     // clang-format on
     return table;
@@ -437,22 +517,7 @@ double clampParameterValue(const DialParameter &parameter, double value)
 bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design)
 {
     static const DialDesign start;
-    switch (parameter.kind) {
-    case K::Number:
-    case K::Decimal:
-        return design.*parameter.number == start.*parameter.number;
-    case K::Check:
-        return design.*parameter.check == start.*parameter.check;
-    case K::FontName:
-    case K::Text:
-    case K::TextList:
-        return design.*parameter.text == start.*parameter.text;
-    case K::OptionalDecimal:
-        return design.*parameter.optionalNumber == start.*parameter.optionalNumber;
-    case K::Choice:
-        return design.*parameter.choice == start.*parameter.choice;
-    }
-    return true;
+    return withDesignField(parameter, [&](auto field) { return design.*field == start.*field; });
 }
 
 void resetNewerParameters(DialDesign &design)
@@ -461,26 +526,10 @@ void resetNewerParameters(DialDesign &design)
     for (const DialParameter &p : dialParameters()) {
         if (p.legacy || p.exactCompanion)
             continue;
-        switch (p.kind) {
-        case K::Number:
-        case K::Decimal:
-            design.*p.number = start.*p.number;
-            break;
-        case K::Check:
-            design.*p.check = start.*p.check;
-            break;
-        case K::FontName:
-        case K::Text:
-        case K::TextList:
-            design.*p.text = start.*p.text;
-            break;
-        case K::OptionalDecimal:
-            design.*p.optionalNumber = start.*p.optionalNumber;
-            break;
-        case K::Choice:
-            design.*p.choice = start.*p.choice;
-            break;
-        }
+        withDesignField(p, [&](auto field) {
+            design.*field = start.*field;
+            return true;
+        });
     }
 }
 
@@ -505,6 +554,12 @@ void applyDesign(const DialDesign &design, TGridHelper &grid)
     grid.setHideLastItem(design.hideLast);
     grid.setLabelFormat(labelFormatOf(design));
     grid.setMarkLevels(markLevelsOf(design));
+    grid.setColorGridMain(design.mainColor);
+    grid.setColorGridDividers(design.dividerColor);
+    grid.setColorLabels(design.labelColor);
+    grid.setScaleMapping(scaleMappingOf(design));
+    grid.setDecor(decorOf(design));
+    grid.setFace(faceOf(design));
 }
 
 QString labelFontAfter(const DialDesign &design, const QString &previous)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gridTypes.h"
+
 #include <QString>
 
 #include <optional>
@@ -55,6 +57,22 @@ struct DialDesign
     int mainShape = 0;
     int mediumShape = 0;
     int dividerShape = 0;
+    // Colours, bands, arc line, scale law.
+    TAlphaColor mainColor = TAlphaColors::White;
+    TAlphaColor dividerColor = TAlphaColors::White;
+    TAlphaColor labelColor = TAlphaColors::White;
+    QString bands; // as typed: "from,to,#colour" items separated by ";"
+    double bandRadius = 88;
+    double bandWidth = 4;
+    int baseline = 0;
+    double baselineWidth = 0.5;
+    int mapping = 0;
+    double powerExponent = 0.5;
+    QString markValues; // as typed: numbers separated by ","
+    // The face under the scale.
+    std::optional<TAlphaColor> faceColor; // none: no disc
+    double faceRadius = 100;
+    double faceOutline = 0;
 
     friend bool operator==(const DialDesign &a, const DialDesign &b);
     friend bool operator!=(const DialDesign &a, const DialDesign &b) { return !(a == b); }
@@ -69,6 +87,10 @@ enum class DialParameterKind {
     Choice,          // one of a few words, in lower case in files
     Text,            // a short text
     TextList,        // items separated by ","
+    Colour,          // "#RRGGBB" or "#AARRGGBB"
+    OptionalColour,  // the same, or nothing
+    BandList,        // "from,to,#colour" items separated by ";"
+    NumberList,      // numbers separated by ","
 };
 
 // One value of a choice parameter: as files hold it, and as the panel shows it.
@@ -97,11 +119,14 @@ struct DialParameter
     QString DialDesign::*text = nullptr;
     std::optional<double> DialDesign::*optionalNumber = nullptr;
     int DialDesign::*choice = nullptr;
+    TAlphaColor DialDesign::*colour = nullptr;
+    std::optional<TAlphaColor> DialDesign::*optionalColour = nullptr;
     std::vector<DialChoice> choices;
     int maxLength = 0;               // texts are cut to this many characters; 0: no limit
     const char *group = nullptr;     // the panel's group; none for the sixteen classic rows
     bool legacy = false;             // one of the sixteen lines every project file holds
     bool exactCompanion = false;     // a file line only: the fine value of a classic width
+    bool dialScope = false;          // one value for the whole dial, not one per ring
     const char *enabledBy = nullptr; // a check parameter without which this one does nothing
 
     QString name() const { return QString::fromLatin1(objectName); }
@@ -111,6 +136,34 @@ struct DialParameter
     QString rangeText() const;
     int choiceIndex(const QString &value) const; // -1 for none
 };
+
+// Calls fn with the member pointer of the design field `parameter` edits, whatever its type,
+// and returns what fn returns: fn(&DialDesign::gridCount) for "edGridCount".
+template <typename Fn> bool withDesignField(const DialParameter &parameter, Fn &&fn)
+{
+    switch (parameter.kind) {
+    case DialParameterKind::Number:
+    case DialParameterKind::Decimal:
+        return fn(parameter.number);
+    case DialParameterKind::Check:
+        return fn(parameter.check);
+    case DialParameterKind::FontName:
+    case DialParameterKind::Text:
+    case DialParameterKind::TextList:
+    case DialParameterKind::BandList:
+    case DialParameterKind::NumberList:
+        return fn(parameter.text);
+    case DialParameterKind::OptionalDecimal:
+        return fn(parameter.optionalNumber);
+    case DialParameterKind::Choice:
+        return fn(parameter.choice);
+    case DialParameterKind::Colour:
+        return fn(parameter.colour);
+    case DialParameterKind::OptionalColour:
+        return fn(parameter.optionalColour);
+    }
+    return fn(parameter.number);
+}
 
 // The sixteen parameters every project file names; the table starts with them.
 inline constexpr int LegacyParameterCount = 16;

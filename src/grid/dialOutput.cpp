@@ -181,6 +181,10 @@ TGridHelper dialInInk(const TGridHelper &grid, TAlphaColor ink)
     inked.setColorGridMain(ink);
     inked.setColorGridDividers(ink);
     inked.setColorLabels(ink);
+    // The paper is the face; bands keep their colours, which a print shop wants to see.
+    DialFace face = inked.face();
+    face.colour.reset();
+    inked.setFace(face);
     return inked;
 }
 

@@ -46,7 +46,8 @@ bool writeDialPdf(const TGridHelper &grid, const QString &path, double diameterM
 // The dial's marks and labels are white, made for a dark face; paper, plotters and cutters
 // want them in black.
 inline constexpr TAlphaColor BlackInk = 0xFF000000u;
-// A copy of the dial with every mark and label in `ink`.
+// A copy of the dial with every mark, label, arc line and outline in `ink` and no face disc;
+// bands keep their colours.
 TGridHelper dialInInk(const TGridHelper &grid, TAlphaColor ink);
 
 struct DialOutputOptions

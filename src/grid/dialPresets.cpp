@@ -97,6 +97,33 @@ DialDesign watchMinuteTrack()
     return d;
 }
 
+// Speedometer - 01 on a dark face with a red zone from 180 to 220 just inside the marks.
+DialDesign speedometerRedBand()
+{
+    DialDesign d = fromRow({135, 270, 12, 4, on, 76, 13, 220, on, "Impact", 94, 4, 3, 1, off, off});
+    d.faceColor = 0xFF202020u;
+    d.bands = QStringLiteral("180,220,#E00000");
+    d.bandRadius = 89;
+    d.bandWidth = 4;
+    return d;
+}
+
+// A VU meter on the real amplitude law: Angle start is no signal, 0 VU at 71 % of the sweep.
+DialDesign vuMeter()
+{
+    DialDesign d = fromRow({225, 90, 11, 2, on, 90, 7, 3, on, "Arial", 78, 8, 1.5, 0.8, off, off});
+    d.mapping = choiceIndex("cbMapping", "db-amplitude");
+    d.markValues = QStringLiteral("-20,-10,-7,-5,-3,-2,-1,0,1,2,3");
+    d.labelPlus = true;
+    d.labelPlace = choiceIndex("cbLabelPlace", "outside");
+    d.bands = QStringLiteral("0,3,#E00000");
+    d.bandRadius = 78;
+    d.bandWidth = 3;
+    d.baseline = choiceIndex("cbBaseline", "inner");
+    d.baselineWidth = 0.6;
+    return d;
+}
+
 } // namespace
 
 const std::array<DialPreset, DialPresetCount> &dialPresets()
@@ -117,6 +144,8 @@ const std::array<DialPreset, DialPresetCount> &dialPresets()
         {"actPresetCompassRose",   "Compass rose",     compassRose()},
         {"actPresetAmmeter",       "Ammeter 1.5 A",    ammeter()},
         {"actPresetWatchTrack",    "Watch minute track", watchMinuteTrack()},
+        {"actPresetSpeedometerRedBand", "Speedometer 220 red band", speedometerRedBand()},
+        {"actPresetVuMeter",       "VU meter",         vuMeter()},
     }};
     // clang-format on
     return presets;

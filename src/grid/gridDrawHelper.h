@@ -1,7 +1,9 @@
 #pragma once
 
 #include "gridTypes.h"
+#include "ringDecor.h"
 #include "scaleFormat.h"
+#include "scaleLaw.h"
 
 #include <QString>
 
@@ -104,6 +106,17 @@ public:
     void setLabelFormat(const LabelFormat &v) { FlabelFormat = v; }
     const MarkLevels &markLevels() const { return FmarkLevels; }
     void setMarkLevels(const MarkLevels &v) { FmarkLevels = v; }
+    // The law values follow and, when given, the main marks' values.
+    const ScaleMapping &scaleMapping() const { return FscaleMapping; }
+    void setScaleMapping(const ScaleMapping &v) { FscaleMapping = v; }
+    const RingDecor &decor() const { return Fdecor; }
+    void setDecor(const RingDecor &v) { Fdecor = v; }
+    const DialFace &face() const { return Fface; }
+    void setFace(const DialFace &v) { Fface = v; }
+
+    // Why the scale law cannot draw this ring, so that it is drawn linear, as one sentence
+    // ("ring 1: a log scale needs start and end above 0; drawn linear"); "" when it can.
+    QString scaleWarning() const;
 
     // Outer radii of the marks in percent; set by every draw() from the main start radius.
     float endRadiusGridMain = 0;
@@ -113,6 +126,10 @@ private:
     void drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, float width, float inner,
                   float outer, float angle);
     void drawLabel(TCanvas &canvas, const QString &text, float angle);
+    struct ScalePlan;
+    ScalePlan scalePlan() const;
+    void drawFace(TCanvas &canvas);
+    void drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep);
     void drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,
                          TTextAlign hAlign, TTextAlign vAlign);
 
@@ -151,4 +168,7 @@ private:
     bool FuseLabels = false;
     LabelFormat FlabelFormat;
     MarkLevels FmarkLevels;
+    ScaleMapping FscaleMapping;
+    RingDecor Fdecor;
+    DialFace Fface;
 };

@@ -42,6 +42,117 @@ QString markLabelText(const LabelFormat &f, double value, int ordinal)
 
 } // namespace
 
+// Where the main marks stand and what they read.
+struct TGridHelper::ScalePlan
+{
+    bool classicAngles = true; // linear without a list: the classic repeated addition
+    ScaleLaw law = ScaleLaw::Linear;
+    double a = 0; // the scale's first and last value
+    double b = 0;
+    double exponent = 0.5;
+    int count = 0;
+    QList<double> values;    // of the main marks, unless the classic path draws them
+    QList<double> fractions; // of the sweep, for each main mark
+
+    double fractionOf(double v) const { return scaleFraction(law, a, b, v, exponent); }
+};
+
+TGridHelper::ScalePlan TGridHelper::scalePlan() const
+{
+    const ScaleMapping &m = FscaleMapping;
+    ScalePlan plan;
+    plan.exponent = m.exponent;
+    const bool listed = m.markValues.size() >= 2;
+    if (listed) {
+        plan.values = m.markValues;
+        plan.a = m.markValues.first();
+        plan.b = m.markValues.last();
+        plan.count = int(m.markValues.size());
+    } else {
+        plan.a = FlabelFormat.start;
+        plan.b = FlabelFormat.end.value_or(double(FlabelMaxNumber));
+        plan.count = FgridItems;
+    }
+    // A law that cannot take the range draws the ring linear; scaleWarning() says why.
+    plan.law = scaleProblem(m.law, plan.a, plan.b, m.exponent).isEmpty() ? m.law
+                                                                          : ScaleLaw::Linear;
+    plan.classicAngles = plan.law == ScaleLaw::Linear && !listed;
+    if (plan.classicAngles && FlabelFormat.classicValues())
+        return plan;
+    if (!listed)
+        plan.values = mainValues(plan.law, plan.a, plan.b, plan.count);
+    if (plan.classicAngles)
+        return plan;
+    for (int i = 0; i < plan.count; ++i) {
+        // Geometric values sit at equal steps by construction; no logarithm needed.
+        const bool even = plan.law == ScaleLaw::Log && !listed;
+        plan.fractions << (even ? (plan.count > 1 ? double(i) / (plan.count - 1) : 0.0)
+                                : plan.fractionOf(plan.values.at(i)));
+    }
+    return plan;
+}
+
+QString TGridHelper::scaleWarning() const
+{
+    const ScaleMapping &m = FscaleMapping;
+    QString problem;
+    if (m.refusedList) {
+        problem = QStringLiteral("the main mark values must only rise or only fall");
+    } else if (m.law != ScaleLaw::Linear) {
+        const bool listed = m.markValues.size() >= 2;
+        const double a = listed ? m.markValues.first() : FlabelFormat.start;
+        const double b = listed ? m.markValues.last()
+                                : FlabelFormat.end.value_or(double(FlabelMaxNumber));
+        problem = scaleProblem(m.law, a, b, m.exponent);
+    }
+    return problem.isEmpty() ? QString()
+                             : QStringLiteral("ring 1: %1; drawn linear").arg(problem);
+}
+
+void TGridHelper::drawFace(TCanvas &canvas)
+{
+    const double r = calcPercentToRadius(Fface.radius);
+    const TRectF disc{float(FpointCenter.X - r), float(FpointCenter.Y - r),
+                      float(FpointCenter.X + r), float(FpointCenter.Y + r)};
+    if (Fface.colour) {
+        canvas.setFillColor(*Fface.colour);
+        canvas.fillEllipse(disc, FdrawOpacity);
+    }
+    if (Fface.outline > 0) {
+        canvas.setStrokeColor(FcolorGridMain);
+        canvas.setStrokeThickness(calcSizePercentToPix(Fface.outline));
+        canvas.strokeArc(FpointCenter, float(r), 0, 360, FdrawOpacity);
+    }
+}
+
+void TGridHelper::drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep)
+{
+    // Bands follow the law, so a red zone on a log scale sits on its values.
+    const double low = std::min(plan.a, plan.b);
+    const double high = std::max(plan.a, plan.b);
+    const double r0 = calcPercentToRadius(Fdecor.bandRadius);
+    const double r1 = calcPercentToRadius(double(Fdecor.bandRadius) + Fdecor.bandWidth);
+    for (const ScaleBand &band : Fdecor.bands) {
+        const double from = std::clamp(band.from, low, high);
+        const double to = std::clamp(band.to, low, high);
+        const double t0 = plan.fractionOf(from);
+        const double t1 = plan.fractionOf(to);
+        if (!std::isfinite(t0) || !std::isfinite(t1) || from == to)
+            continue;
+        canvas.setFillColor(band.colour);
+        canvas.fillRingSector(FpointCenter, float(r0), float(r1),
+                              float(FangleStart + t0 * sweep), float(FangleStart + t1 * sweep),
+                              FdrawOpacity);
+    }
+    if (Fdecor.arcLine == ArcLine::None)
+        return;
+    const double r = Fdecor.arcLine == ArcLine::Inner ? FgridRadius : FgridRadius + FgridLength;
+    canvas.setStrokeColor(FcolorGridMain);
+    canvas.setStrokeThickness(calcSizePercentToPix(Fdecor.arcLineWidth));
+    canvas.strokeArc(FpointCenter, float(calcPercentToRadius(r)), FangleStart,
+                     FangleStart + sweep, FdrawOpacity);
+}
+
 // Where a mark of `lengthPercent` of the grid length stands within the main marks' span.
 // At full length that is the main marks' own span, the classic geometry.
 void TGridHelper::drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, float width,
@@ -130,26 +241,36 @@ void TGridHelper::draw(TCanvas &canvas)
 
     // The classic labels count up by repeated float addition; any other range is computed
     // from the mark's index, so the last mark is exactly the end value.
-    const bool classicValues = format.classicValues();
+    const ScalePlan plan = scalePlan();
+    const int count = plan.count;
+    const bool classicValues = plan.classicAngles && format.classicValues();
     float labelValue = FlabelMinNumber;
-    const float labelStep = FgridItems > 1
-        ? (FlabelMaxNumber - FlabelMinNumber) / float(FgridItems - 1)
-        : 0.0f;
-    const double endValue = format.end.value_or(double(FlabelMaxNumber));
+    const float labelStep = count > 1 ? (FlabelMaxNumber - FlabelMinNumber) / float(count - 1)
+                                      : 0.0f;
     // On a full circle the last mark falls on the first: joined, it is drawn once.
-    const bool joined = format.joinEnds && FgridItems >= 2 && std::abs(FangleLength) == 360;
+    const bool joined = format.joinEnds && count >= 2 && std::abs(FangleLength) == 360;
     const int every = std::max(1, format.every);
+    // Along any other law an angle comes from the value's place on the scale, never from
+    // accumulated steps.
+    auto angleAt = [&](double fraction) {
+        return float(double(FangleStart) + fraction * double(sweep));
+    };
 
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
+    drawFace(canvas);
+    drawDecor(canvas, plan, sweep);
 
-    for (int i = 0; i < FgridItems; ++i) {
-        const bool last = i == FgridItems - 1;
-        if (!(joined && last))
+    for (int i = 0; i < count; ++i) {
+        const bool last = i == count - 1;
+        if (!plan.classicAngles)
+            angle = angleAt(plan.fractions.at(i));
+        const bool visible = std::isfinite(angle);
+        if (visible && !(joined && last))
             drawMark(canvas, main.shape, main.color, main.width, main.span.inner, main.span.outer,
                      angle);
 
-        if (!last) {
+        if (!last && plan.classicAngles) {
             float dividerAngle = angle + dividerStep;
             for (int d = 1; d < FgridDividers; ++d) {
                 const bool isMedium = levels.mediumEvery > 0 && d % levels.mediumEvery == 0;
@@ -158,15 +279,25 @@ void TGridHelper::draw(TCanvas &canvas)
                          level.span.outer, dividerAngle);
                 dividerAngle += dividerStep;
             }
+        } else if (!last) {
+            const QList<double> between
+                = dividerValues(plan.values.at(i), plan.values.at(i + 1), FgridDividers);
+            for (int d = 1; d <= int(between.size()); ++d) {
+                const float dividerAngle = angleAt(plan.fractionOf(between.at(d - 1)));
+                if (!std::isfinite(dividerAngle))
+                    continue;
+                const bool isMedium = levels.mediumEvery > 0 && d % levels.mediumEvery == 0;
+                const MarkLevel &level = isMedium ? medium : divider;
+                drawMark(canvas, level.shape, level.color, level.width, level.span.inner,
+                         level.span.outer, dividerAngle);
+            }
         }
 
         // A joined last label shows only in place of a hidden first one.
         const bool hidden = (FHideFirstItem && i == 0) || (FHideLastItem && last)
             || (joined && last && !FHideFirstItem) || i % every != 0;
-        if (FuseLabels && !hidden) {
-            const double value = classicValues
-                ? double(labelValue)
-                : format.start + (endValue - format.start) * i / std::max(1, FgridItems - 1);
+        if (FuseLabels && !hidden && visible) {
+            const double value = classicValues ? double(labelValue) : plan.values.at(i);
             const QString text = markLabelText(format, value, i / every);
             if (!text.isEmpty())
                 drawLabel(canvas, text, angle);

@@ -136,6 +136,37 @@ void TPainterCanvas::fillEllipse(const TRectF &rect, float opacity)
     fillShape(path, opacity);
 }
 
+namespace {
+QRectF circleBounds(const TPointF &centre, qreal r)
+{
+    return {centre.X - r, centre.Y - r, 2 * r, 2 * r};
+}
+} // namespace
+
+// Qt counts arc angles anticlockwise as seen on the screen; the dial counts them clockwise.
+void TPainterCanvas::fillRingSector(const TPointF &centre, float r0, float r1, float a0, float a1,
+                                    float opacity)
+{
+    QPainterPath path;
+    path.arcMoveTo(circleBounds(centre, r1), -a0);
+    path.arcTo(circleBounds(centre, r1), -a0, -(a1 - a0));
+    path.arcTo(circleBounds(centre, r0), -a1, a1 - a0);
+    path.closeSubpath();
+    fillShape(path, opacity);
+}
+
+void TPainterCanvas::strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity)
+{
+    applyPen();
+    applyOpacity(opacity);
+    if (m_painter.pen().style() == Qt::NoPen)
+        return;
+    QPainterPath path;
+    path.arcMoveTo(circleBounds(centre, r), -a0);
+    path.arcTo(circleBounds(centre, r), -a0, -(a1 - a0));
+    m_painter.strokePath(path, m_painter.pen());
+}
+
 void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)
 {
     applyOpacity(opacity);

@@ -22,6 +22,9 @@ public:
     void drawLine(const TPointF &from, const TPointF &to, float opacity) override;
     void fillPolygon(const QList<TPointF> &points, float opacity) override;
     void fillEllipse(const TRectF &rect, float opacity) override;
+    void fillRingSector(const TPointF &centre, float r0, float r1, float a0, float a1,
+                        float opacity) override;
+    void strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity) override;
     float textWidth(const QString &text) override;
     float textHeight(const QString &text) override;
     void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,

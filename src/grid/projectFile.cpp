@@ -2,6 +2,7 @@
 
 #include "rounding.h"
 #include "scaleFormat.h"
+#include "scaleLaw.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -204,9 +205,17 @@ QString projectValueText(const DialParameter &parameter, const DialDesign &desig
         const bool known = index >= 0 && index < int(parameter.choices.size());
         return QString::fromLatin1(parameter.choices[known ? index : 0].value);
     }
+    case DialParameterKind::Colour:
+        return formatColour(design.*parameter.colour);
+    case DialParameterKind::OptionalColour: {
+        const std::optional<TAlphaColor> &colour = design.*parameter.optionalColour;
+        return colour ? formatColour(*colour) : QString();
+    }
     case DialParameterKind::FontName:
     case DialParameterKind::Text:
     case DialParameterKind::TextList:
+    case DialParameterKind::BandList:
+    case DialParameterKind::NumberList:
         return design.*parameter.text;
     }
     return QStringLiteral("unknown");
@@ -245,8 +254,18 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
         design.*parameter.choice = index >= 0 ? index : start.*parameter.choice;
         break;
     }
+    case DialParameterKind::Colour: {
+        const std::optional<TAlphaColor> colour = parseColour(text.trimmed());
+        design.*parameter.colour = colour ? *colour : start.*parameter.colour;
+        break;
+    }
+    case DialParameterKind::OptionalColour:
+        design.*parameter.optionalColour = parseColour(text.trimmed());
+        break;
     case DialParameterKind::FontName:
     case DialParameterKind::TextList:
+    case DialParameterKind::BandList:
+    case DialParameterKind::NumberList:
         design.*parameter.text = text;
         break;
     case DialParameterKind::Text:
@@ -297,6 +316,27 @@ bool checkProjectValue(const DialParameter &parameter, const QString &value, QSt
         return parameter.choiceIndex(value.trimmed().toLower()) >= 0
             ? true
             : refuse(QStringLiteral("not one of ") + parameter.rangeText());
+    case DialParameterKind::Colour:
+        return parseColour(value.trimmed()) ? true
+                                            : refuse(QStringLiteral("not a colour #RRGGBB"));
+    case DialParameterKind::OptionalColour:
+        return value.trimmed().isEmpty() || parseColour(value.trimmed())
+            ? true
+            : refuse(QStringLiteral("not a colour #RRGGBB or nothing"));
+    case DialParameterKind::BandList: {
+        // Every item must be a band; a file would skip the others silently.
+        const QStringList items = value.split(u';', Qt::SkipEmptyParts);
+        const bool allBands = std::all_of(items.cbegin(), items.cend(), [](const QString &i) {
+            return i.trimmed().isEmpty() || parseBands(i).size() == 1;
+        });
+        return allBands ? true : refuse(QStringLiteral("not bands from,to,#RRGGBB;..."));
+    }
+    case DialParameterKind::NumberList: {
+        bool ok = false;
+        parseValueList(value, &ok);
+        return ok ? true
+                  : refuse(QStringLiteral("not numbers that only rise or only fall"));
+    }
     case DialParameterKind::FontName:
     case DialParameterKind::Text:
     case DialParameterKind::TextList:
@@ -324,6 +364,14 @@ QString projectValueKind(const DialParameter &parameter)
         return QStringLiteral("text-list");
     case DialParameterKind::FontName:
         return QStringLiteral("font");
+    case DialParameterKind::Colour:
+        return QStringLiteral("colour");
+    case DialParameterKind::OptionalColour:
+        return QStringLiteral("optional-colour");
+    case DialParameterKind::BandList:
+        return QStringLiteral("band-list");
+    case DialParameterKind::NumberList:
+        return QStringLiteral("number-list");
     }
     return QStringLiteral("unknown");
 }

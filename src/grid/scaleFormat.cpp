@@ -1,5 +1,7 @@
 #include "scaleFormat.h"
 
+#include "scaleLaw.h"
+
 #include "rounding.h"
 
 #include <QtMath>
@@ -90,6 +92,16 @@ QString labelText(const LabelFormat &format, double value, int ordinal)
             return {};
         const qsizetype index = ((ordinal % count) + count) % count;
         return format.texts.at(index);
+    }
+    case LabelStyle::Si: {
+        QString number = siText(value);
+        if (number.isEmpty())
+            return {};
+        if (format.plus && value > 0 && number != QLatin1String("0"))
+            number.prepend(u'+');
+        if (format.decimalComma)
+            number.replace(u'.', u',');
+        return format.prefix + number + format.suffix;
     }
     }
     return {};

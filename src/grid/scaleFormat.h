@@ -9,7 +9,7 @@
 // turn and where they sit, and the levels and shapes of its marks. Default-constructed, every
 // struct draws the dial exactly as the sixteen classic parameters alone do.
 
-enum class LabelStyle { Numbers, Roman, RomanIiii, Texts };
+enum class LabelStyle { Numbers, Roman, RomanIiii, Texts, Si };
 enum class LabelTurn { Tangent, TangentReadable, Radial, RadialReadable };
 enum class LabelPlace { Classic, Outside, Centred, Inside };
 enum class ScaleDirection { Clockwise, Anticlockwise };
@@ -75,7 +75,8 @@ QString romanNumeral(int value, bool iiii);
 // mark among the marks that take labels, hidden ones included):
 // numbers: prefix + numberText(...) + suffix; roman styles: the value rounded half to even,
 // as romanNumeral, no prefix or suffix; texts: item ordinal mod count ("" when the list is
-// empty). "" means the mark has no label.
+// empty); si: prefix + siText(value) + suffix, with "+" and "," as for numbers. "" means the
+// mark has no label.
 QString labelText(const LabelFormat &format, double value, int ordinal);
 
 // Items separated by ","; "\," is a comma and "\\" a backslash inside an item; blanks around

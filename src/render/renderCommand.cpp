@@ -231,8 +231,13 @@ int RenderCommand::render(const RenderRequest &request)
     for (const QString &line : request.settings)
         applyProjectLine(line, state);
 
+    const TGridHelper grid = dialModel(state);
+    // The dial is still drawn, linear, as the window draws it; the user should know why.
+    const QString warning = grid.scaleWarning();
+    if (!warning.isEmpty())
+        m_err << QCoreApplication::applicationName() << ": warning: " << warning << Qt::endl;
     QString error;
-    if (!writeDialFile(dialModel(state), request.output, request.options, &error))
+    if (!writeDialFile(grid, request.output, request.options, &error))
         return fail(RenderFailed, error);
     return RenderSucceeded;
 }

@@ -80,6 +80,15 @@ public:
     {
         log("fillEllipse", box(rect), number(opacity));
     }
+    void fillRingSector(const TPointF &centre, float r0, float r1, float a0, float a1,
+                        float opacity) override
+    {
+        log("fillRingSector", point(centre), numbers({r0, r1, a0, a1}), number(opacity));
+    }
+    void strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity) override
+    {
+        log("strokeArc", point(centre), numbers({r, a0, a1}), number(opacity));
+    }
     float textWidth(const QString &text) override
     {
         log("textWidth", quoted(text));

@@ -26,7 +26,9 @@ public:
         MultiplyMatrix,
         SetMatrix,
         FillPolygon,
-        FillEllipse
+        FillEllipse,
+        FillRingSector,
+        StrokeArc
     };
 
     struct Line
@@ -59,6 +61,15 @@ public:
     QList<Line> lines;
     QList<Text> texts;
     QList<Shape> shapes;
+    // Ring sectors and arcs: radii and angles as given, and the colour drawn in.
+    struct Arc
+    {
+        TPointF centre;
+        float r0, r1, a0, a1;
+        TAlphaColor color;
+        float thickness; // 0 for a filled sector
+    };
+    QList<Arc> arcs;
 
     bool beginScene() override
     {
@@ -126,6 +137,17 @@ public:
         ops << Op::FillEllipse;
         shapes << Shape{
             {{rect.Left, rect.Top}, {rect.Right, rect.Bottom}}, true, opacity, fillColor()};
+    }
+    void fillRingSector(const TPointF &centre, float r0, float r1, float a0, float a1,
+                        float) override
+    {
+        ops << Op::FillRingSector;
+        arcs << Arc{centre, r0, r1, a0, a1, fillColor(), 0};
+    }
+    void strokeArc(const TPointF &centre, float r, float a0, float a1, float) override
+    {
+        ops << Op::StrokeArc;
+        arcs << Arc{centre, r, r, a0, a1, stroke().color, stroke().thickness};
     }
     float textWidth(const QString &text) override
     {
