@@ -1,0 +1,83 @@
+#pragma once
+
+#include "gridTypes.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Where values stand on a ring: the law that turns a value into a fraction of the sweep, the
+// values of the main marks and of the dividers between them, and the coloured bands that mark
+// value ranges. Default-constructed, a ring is linear and has no bands: it draws exactly as the
+// classic parameters alone describe it.
+
+enum class ScaleLaw { Linear, Log, Power, DbAmplitude, DbPower };
+
+// Limits that keep drawing bounded whatever a file holds; longer input is cut, never refused.
+inline constexpr int MaxValueItems = 200;
+inline constexpr int MaxBands = 16;
+
+struct ScaleMapping
+{
+    ScaleLaw law = ScaleLaw::Linear;
+    double exponent = 0.5;     // of the power law
+    QList<double> markValues;  // the main marks' values, when given as a list
+    friend bool operator==(const ScaleMapping &a, const ScaleMapping &b);
+    friend bool operator!=(const ScaleMapping &a, const ScaleMapping &b) { return !(a == b); }
+};
+
+// The fraction of the sweep at which value v stands on a scale from a to b:
+// Linear (v−a)/(b−a); Log log(v/a)/log(b/a); Power (v^p − a^p)/(b^p − a^p);
+// DbAmplitude 10^((v−b)/20); DbPower 10^((v−b)/10). Outside the law's domain (see
+// scaleProblem) or for a == b the result is NaN.
+double scaleFraction(ScaleLaw law, double a, double b, double v, double exponent = 0.5);
+
+// Why `law` cannot draw a scale from a to b, as one sentence without the ring's name ("a log
+// scale needs start and end above 0"), or "" when it can. Log needs a, b > 0 and a != b; Power
+// needs a, b >= 0, a != b and an exponent > 0; Linear needs a != b only for
+// scaleFraction (the renderer's classic path never asks); the dB laws take any a, b.
+QString scaleProblem(ScaleLaw law, double a, double b, double exponent = 0.5);
+
+// The values of n main marks from a to b: geometric a·(b/a)^(i/(n−1)) for Log (so its fraction
+// is exactly i/(n−1)), arithmetic a + (b−a)·i/(n−1) for every other law; the last is exactly b.
+// n == 1 gives {a}; n <= 0 gives {}.
+QList<double> mainValues(ScaleLaw law, double a, double b, int n);
+
+// The values of the dividers between two neighbouring main values: `steps` equal value steps
+// from `from` to `to`, the steps − 1 values strictly between them (for Log with 9 steps between
+// 1 and 10: 2, 3, …, 9). steps <= 1 gives {}.
+QList<double> dividerValues(double from, double to, int steps);
+
+// "," separated C-locale numbers, blanks around them allowed. Valid only when there are at
+// least two and they are strictly increasing or strictly decreasing; otherwise *ok is false and
+// the result is {}. At most MaxValueItems are read; the rest are cut before checking.
+// An empty or blank text gives {} with *ok true.
+QList<double> parseValueList(const QString &text, bool *ok = nullptr);
+QString formatValueList(const QList<double> &values);
+
+// A colour as files hold it: "#RRGGBB" or "#AARRGGBB", hex digits in either case. Anything
+// else gives nullopt.
+std::optional<TAlphaColor> parseColour(const QString &text);
+// "#RRGGBB" when opaque, else "#AARRGGBB", upper-case hex.
+QString formatColour(TAlphaColor colour);
+
+struct ScaleBand
+{
+    double from = 0;
+    double to = 0;
+    TAlphaColor colour = 0xFFE00000u;
+    friend bool operator==(const ScaleBand &a, const ScaleBand &b);
+};
+
+// Items "from,to,#colour" separated by ";", e.g. "180,220,#E00000;0,40,#00A000"; blanks around
+// parts allowed; an item that does not have exactly these three valid parts is skipped. At most
+// MaxBands bands are kept.
+QList<ScaleBand> parseBands(const QString &text);
+QString formatBands(const QList<ScaleBand> &bands);
+
+// A value in SI notation with 3 significant digits: 1000 "1k", 10000 "10k", 1.5e6 "1.5M",
+// 0.001 "1m", 0.0001 "100µ", 0 "0", -2500 "-2.5k", 123456 "123k". Prefixes from p (1e-12) to
+// T (1e12); beyond them the nearest end is used. Trailing zeros after the point are dropped.
+// Independent of the process locale.
+QString siText(double value);
