@@ -200,6 +200,18 @@ private slots:
         QCOMPARE(seen.size(), edits);
     }
 
+    // Scrolling the panel past a choice box leaves the choice alone.
+    void wheelPassesAnUnfocusedChoice()
+    {
+        TParameterPanel panel;
+        auto *box = panel.findChild<QComboBox *>(QStringLiteral("cbDirection"));
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        QVERIFY(!wheel.isAccepted());
+        QCOMPARE(box->currentIndex(), 0);
+    }
+
     void rowsEnabled_data()
     {
         QTest::addColumn<int>("style");

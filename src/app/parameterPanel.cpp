@@ -9,6 +9,7 @@
 #include "trimming.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,8 @@ QWidget *TParameterPanel::createControl(const DialParameter &p, QWidget *parent)
             box->addItem(tr(c.caption));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(ChoiceMinimumLength);
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
         connect(box, &QComboBox::currentIndexChanged, this, [this, &p] { reportEdit(p); });
         return box;
     }
@@ -209,6 +212,17 @@ QWidget *TParameterPanel::createControl(const DialParameter &p, QWidget *parent)
     }
     }
     return nullptr;
+}
+
+bool TParameterPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel scrolls the panel past a choice box, unless the box was clicked or tabbed into.
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)
+        && !static_cast<QWidget *>(watched)->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *TParameterPanel::createFontBox(const DialParameter &p, QWidget *parent)

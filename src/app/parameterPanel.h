@@ -45,6 +45,9 @@ public:
     // beside a name that is not installed, and the face in use while the box is empty.
     void showLabelFont(const QString &modelFamily);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // The user changed the control of `parameter`; `design` is what the controls now show.
     void parameterEdited(const DialParameter &parameter, const DialDesign &design);
