@@ -148,6 +148,12 @@ DialParameter enabledBy(const char *checkName, DialParameter p)
     return p;
 }
 
+DialParameter whenEmpty(const char *caption, DialParameter p)
+{
+    p.emptyText = caption;
+    return p;
+}
+
 constexpr char Degrees[] = "\u00b0";
 constexpr char Percent[] = "%";
 
@@ -291,9 +297,10 @@ const std::vector<DialParameter> &dialParameters()
 
         decimal(ValuesGroup, "edLabelStart", "Start value", 3, 1e6, &D::labelStart,
                 "the value at the first main mark."),
-        optionalDecimal(ValuesGroup, "edLabelEnd", "End value", 3, 1e6, &D::labelEnd,
-                        "the value at the last main mark; below Start value the scale runs "
-                        "down. Empty: Label Max."),
+        whenEmpty("Label Max",
+            optionalDecimal(ValuesGroup, "edLabelEnd", "End value", 3, 1e6, &D::labelEnd,
+                            "the value at the last main mark; below Start value the scale runs "
+                            "down. Empty: Label Max.")),
         whole(ValuesGroup, "edLabelDecimals", "Decimals", 0, 3, &D::labelDecimals, "",
               "places after the decimal point, always shown: 1 writes 0.5 and 1.0."),
         choice(ValuesGroup, "cbLabelStyle", "Label style", &D::labelStyle,
