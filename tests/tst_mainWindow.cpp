@@ -271,10 +271,12 @@ private slots:
         QStringList captions;
         for (QAction *a : menu->actions())
             captions << a->text();
+        // The classic eight, then, after a separator, those using the newer parameters.
         QCOMPARE(
             captions,
             (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
-                         "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360"}));
+                         "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360", "",
+                         "Clock - Roman", "Compass rose", "Ammeter 1.5 A", "Watch minute track"}));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actPresetDefault")));
     }
 

@@ -330,11 +330,12 @@ const std::vector<DialParameter> &dialParameters()
                     {"radial", "Radial"}, {"radial-readable", "Radial, readable"}},
                    "how turned labels stand: along the circle or along the radius; the "
                    "readable forms never stand upside down.")),
-        choice(PlacementGroup, "cbLabelPlace", "Label placement", &D::labelPlace,
+        withFullCaption("Label placement",
+            choice(PlacementGroup, "cbLabelPlace", "Placement", &D::labelPlace,
                {{"classic", "Classic"}, {"outside", "Outside the radius"},
                 {"centred", "Centred on the radius"}, {"inside", "Inside the radius"}},
                "where a label stands against Labels radius: wholly outside, centred or wholly "
-               "inside it at every angle; Classic puts its centre half a size beyond."),
+               "inside it at every angle; Classic puts its centre half a size beyond.")),
 
         newCheck(MarksGroup, "cbJoinEnds", "Full circle: join ends", &D::joinEnds,
                  "on a 360\u00b0 scale the last mark is not drawn over the first, so a cutter "
@@ -412,8 +413,8 @@ QString DialParameter::toolTip() const
         const QString u = QString::fromUtf8(unit);
         const QString space = u == QLatin1String("%") ? QStringLiteral(" ") : QString();
         tip += QStringLiteral(" From %1 to %2%3%4.")
-                   .arg(QString::number(minimum, 'g', 15), QString::number(maximum, 'g', 15),
-                        space, u);
+                   .arg(QString::number(minimum, 'g', 15), QString::number(maximum, 'g', 15), space,
+                        u);
     }
     return tip;
 }
