@@ -44,6 +44,66 @@ private slots:
         QCOMPARE(bar.trackBar()->value(), int(value));
     }
 
+    // Widths in tenths of a percent, and counts that start above 0.
+    void typedTenthsAndMinimum_data()
+    {
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("tenth") << 0 << 10 << 1 << "0.5" << 0.5 << "0.5" << 1;
+        QTest::newRow("whole in tenths") << 0 << 10 << 1 << "3" << 3.0 << "3.0" << 1;
+        QTest::newRow("hundredths, half to even down")
+            << 0 << 10 << 1 << "0.25" << 0.2 << "0.2" << 1;
+        QTest::newRow("hundredths, half to even up") << 0 << 10 << 1 << "0.75" << 0.8 << "0.8" << 1;
+        QTest::newRow("above maximum in tenths") << 0 << 10 << 1 << "99" << 10.0 << "10.0" << 1;
+        QTest::newRow("rounds to the same tenth") << 0 << 10 << 1 << "2.04" << 2.0 << "2.0" << 0;
+        QTest::newRow("comma is no decimal point") << 0 << 10 << 1 << "0,5" << 2.0 << "2.0" << 0;
+        QTest::newRow("below minimum") << 1 << 50 << 0 << "0" << 1.0 << "1" << 1;
+        QTest::newRow("negative to minimum") << 1 << 50 << 0 << "-5" << 1.0 << "1" << 1;
+        QTest::newRow("whole above minimum") << 1 << 50 << 0 << "7.6" << 8.0 << "8" << 1;
+    }
+
+    void typedTenthsAndMinimum()
+    {
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, decimals);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QFETCH(int, changes);
+        TComboTrackBar bar(minimum, maximum, decimals);
+        QCOMPARE(bar.value(), double(minimum));
+        bar.setValue(2);
+        QSignalSpy spy(&bar, &TComboTrackBar::valueChanged);
+        bar.editor()->setText(typed);
+        emit bar.editor()->editingFinished();
+        QCOMPARE(bar.value(), value);
+        QCOMPARE(spy.size(), changes);
+        QCOMPARE(bar.editor()->text(), shown);
+        const int perUnit = decimals > 0 ? 10 : 1;
+        QCOMPARE(bar.trackBar()->minimum(), minimum * perUnit);
+        QCOMPARE(bar.trackBar()->maximum(), maximum * perUnit);
+        QCOMPARE(bar.trackBar()->value(), qRound(value * perUnit));
+    }
+
+    void tenthsTrackBarAndKeys()
+    {
+        TComboTrackBar bar(0, 10, 1);
+        bar.trackBar()->setValue(7);
+        QCOMPARE(bar.value(), 0.7);
+        QCOMPARE(bar.editor()->text(), QStringLiteral("0.7"));
+        QTest::keyClick(bar.editor(), Qt::Key_Up);
+        QCOMPARE(bar.value(), 0.8);
+        QTest::keyClick(bar.editor(), Qt::Key_PageUp);
+        QCOMPARE(bar.value(), 1.8);
+        QCOMPARE(bar.trackBar()->value(), 18);
+    }
+
     void setValueClampsAndSignalsOnlyChanges()
     {
         TComboTrackBar bar(360);

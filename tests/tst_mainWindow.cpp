@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -187,9 +188,20 @@ private slots:
         TFormMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The groups unfolded, the newer rows follow the classic ones, each group in turn.
+        for (QToolButton *header : w.parameterPanel()->findChildren<QToolButton *>()) {
+            if (header->isCheckable())
+                header->setChecked(true);
+        }
+        QCoreApplication::processEvents(); // lays the unfolded rows out
         int previousY = -1;
         for (const DialParameter &p : dialParameters()) {
             QWidget *c = w.parameterPanel()->control(p);
+            if (p.exactCompanion) {
+                QVERIFY(!c); // a file line only
+                continue;
+            }
+            QVERIFY2(c && c->isVisible(), p.objectName);
             QCOMPARE(c->objectName(), p.name());
             const int y = c->mapTo(w.parameterPanel(), QPoint(0, 0)).y();
             QVERIFY2(y > previousY, p.objectName);
@@ -259,10 +271,12 @@ private slots:
         QStringList captions;
         for (QAction *a : menu->actions())
             captions << a->text();
+        // The classic eight, then, after a separator, those using the newer parameters.
         QCOMPARE(
             captions,
             (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
-                         "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360"}));
+                         "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360", "",
+                         "Clock - Roman", "Compass rose", "Ammeter 1.5 A", "Watch minute track"}));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actPresetDefault")));
     }
 

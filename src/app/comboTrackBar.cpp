@@ -18,14 +18,21 @@ namespace {
 constexpr int FieldWidth = 56;
 constexpr int PageStep = 10;
 
-// Reads a number typed in the user's locale or with a plain decimal point.
-bool parseNumber(const QString &text, double *value)
+// Reads a number typed in the user's locale or with a plain decimal point. Where tenths count,
+// a group separator is refused: "0,5" must not become 5.
+bool parseNumber(const QString &text, bool tenths, double *value)
 {
     bool ok = false;
     const QString t = text.trimmed();
-    double v = QLocale().toDouble(t, &ok);
+    QLocale user;
+    QLocale c = QLocale::c();
+    if (tenths) {
+        user.setNumberOptions(user.numberOptions() | QLocale::RejectGroupSeparator);
+        c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
+    }
+    double v = user.toDouble(t, &ok);
     if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
+        v = c.toDouble(t, &ok);
     if (!ok || std::isnan(v))
         return false;
     *value = v;
@@ -34,11 +41,18 @@ bool parseNumber(const QString &text, double *value)
 } // namespace
 
 TComboTrackBar::TComboTrackBar(int maximum, QWidget *parent)
+    : TComboTrackBar(0, maximum, 0, parent)
+{}
+
+TComboTrackBar::TComboTrackBar(int minimum, int maximum, int decimals, QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
     , m_unit(new QLabel(this))
     , m_slider(new QSlider(Qt::Horizontal, this))
-    , m_maximum(std::max(maximum, 0))
+    , m_minimum(minimum)
+    , m_maximum(std::max(maximum, minimum))
+    , m_decimals(std::clamp(decimals, 0, 1))
+    , m_value(m_minimum)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,13 +67,14 @@ TComboTrackBar::TComboTrackBar(int maximum, QWidget *parent)
     m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_edit->installEventFilter(this);
 
-    m_slider->setRange(0, m_maximum);
+    m_slider->setRange(m_minimum * scale(), m_maximum * scale());
     m_slider->setPageStep(PageStep);
     m_slider->setTracking(true);
     m_slider->setFocusPolicy(Qt::StrongFocus);
 
     connect(m_edit, &QLineEdit::editingFinished, this, &TComboTrackBar::commitText);
-    connect(m_slider, &QSlider::valueChanged, this, [this](int v) { setValue(v); });
+    connect(m_slider, &QSlider::valueChanged, this,
+            [this](int position) { setValue(double(position) / scale()); });
 
     showValue();
 }
@@ -73,7 +88,8 @@ void TComboTrackBar::setValue(double value)
 {
     if (std::isnan(value))
         return;
-    const double v = std::clamp(roundHalfEven(value), 0.0, double(m_maximum));
+    const double v = std::clamp(roundHalfEven(value * scale()) / scale(), double(m_minimum),
+                                double(m_maximum));
     if (v == m_value) {
         showValue(); // undo a typed text that rounds back to the same value
         return;
@@ -85,19 +101,21 @@ void TComboTrackBar::setValue(double value)
 
 void TComboTrackBar::showValue()
 {
-    const QString text = roundedIntegerText(m_value);
+    const QString text = m_decimals > 0 ? QString::number(m_value, 'f', 1)
+                                        : roundedIntegerText(m_value);
     if (m_edit->text() != text)
         m_edit->setText(text);
-    if (m_slider->value() != int(m_value)) {
+    const int position = roundHalfEvenToInt(m_value * scale());
+    if (m_slider->value() != position) {
         const QSignalBlocker blocker(m_slider);
-        m_slider->setValue(int(m_value));
+        m_slider->setValue(position);
     }
 }
 
 void TComboTrackBar::commitText()
 {
     double typed = 0;
-    if (parseNumber(m_edit->text(), &typed))
+    if (parseNumber(m_edit->text(), m_decimals > 0, &typed))
         setValue(typed);
     else
         showValue(); // not a number: show the value that stays
@@ -138,6 +156,6 @@ bool TComboTrackBar::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
 
     commitText(); // a typed number counts before the step
-    setValue(m_value + step);
+    setValue(m_value + double(step) / scale());
     return true;
 }

@@ -6,21 +6,24 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 
-// A whole-number field with a track bar beside it, for one dial parameter. The value runs
-// from 0 to maximum(); typed text and track positions become the nearest whole number
-// (a half goes to the even neighbour) and values outside the range are brought to the nearer
-// end. valueChanged() fires whenever the value really changes, whoever changed it, and
-// continuously while the track bar is dragged.
+// A number field with a track bar beside it, for one dial parameter. The value runs from
+// minimum() to maximum() in whole numbers, or in tenths where decimals() is 1; typed text and
+// track positions become the nearest step (a half goes to the even neighbour) and values
+// outside the range are brought to the nearer end. valueChanged() fires whenever the value
+// really changes, whoever changed it, and continuously while the track bar is dragged.
 class TComboTrackBar : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TComboTrackBar(int maximum, QWidget *parent = nullptr);
+    TComboTrackBar(int minimum, int maximum, int decimals, QWidget *parent = nullptr);
 
     double value() const { return m_value; }
     void setValue(double value);
+    int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
+    int decimals() const { return m_decimals; }
     // A unit shown beside the number ("°", "%"); none when empty.
     void setUnit(const QString &unit);
     // Takes a number typed but not yet committed (with Enter or by leaving the field).
@@ -38,10 +41,14 @@ protected:
 private:
     void commitText();
     void showValue();
+    // Track bar positions per unit: 1, or 10 for tenths.
+    int scale() const { return m_decimals > 0 ? 10 : 1; }
 
     QLineEdit *m_edit;
     QLabel *m_unit;
     QSlider *m_slider;
+    int m_minimum;
     int m_maximum;
-    double m_value = 0;
+    int m_decimals;
+    double m_value;
 };

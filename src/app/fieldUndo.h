@@ -16,3 +16,10 @@ inline bool isUndoTheFieldCannotTake(const QLineEdit &field, const QEvent *event
     return (key->matches(QKeySequence::Undo) && !field.isUndoAvailable())
         || (key->matches(QKeySequence::Redo) && !field.isRedoAvailable());
 }
+
+// Committed typing is undone as a change of the design, not letter by letter in the field.
+inline void forgetTyping(QLineEdit &field)
+{
+    if (field.isUndoAvailable() || field.isRedoAvailable())
+        field.setText(field.text());
+}

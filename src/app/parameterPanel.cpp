@@ -2,25 +2,87 @@
 
 #include "comboEdit.h"
 #include "comboTrackBar.h"
+#include "decimalEdit.h"
 #include "labelFont.h"
+#include "scaleFormat.h"
+#include "textField.h"
 #include "trimming.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
+
+using K = DialParameterKind;
+
 constexpr int LabelWidth = 110;
 constexpr int RowSpacing = 5;
+// Characters a choice box needs at least; longer captions are elided, not widening the panel.
+constexpr int ChoiceMinimumLength = 6;
 
 int indexOf(const DialParameter &parameter)
 {
     return int(&parameter - dialParameters().data());
 }
+
+void setUpGrid(QGridLayout *grid)
+{
+    grid->setVerticalSpacing(RowSpacing);
+    grid->setColumnMinimumWidth(0, LabelWidth);
+    grid->setColumnStretch(1, 1);
+}
+
+bool numbersStyle(const DialDesign &d)
+{
+    return d.labelStyle == int(LabelStyle::Numbers);
+}
+
+bool textsStyle(const DialDesign &d)
+{
+    return d.labelStyle == int(LabelStyle::Texts);
+}
+
+bool mediumMarks(const DialDesign &d)
+{
+    return d.mediumEvery > 0;
+}
+
+// Parameters that do nothing in some designs besides those a check enables: Roman numerals
+// take no prefix, numbers no texts, and without medium marks their looks are moot.
+struct RowCondition
+{
+    const char *name;
+    bool (*holds)(const DialDesign &);
+};
+
+const RowCondition RowConditions[]{
+    {"edLabelTexts", textsStyle},    {"edLabelDecimals", numbersStyle},
+    {"edLabelPrefix", numbersStyle}, {"edLabelSuffix", numbersStyle},
+    {"cbLabelPlus", numbersStyle},   {"cbDecimalComma", numbersStyle},
+    {"edMediumLength", mediumMarks}, {"edMediumWidth", mediumMarks},
+    {"cbMediumShape", mediumMarks},
+};
+
+bool doesSomething(const DialParameter &p, const DialDesign &d)
+{
+    if (p.enabledBy && !(d.*dialParameter(p.enabledBy).check))
+        return false;
+    for (const RowCondition &c : RowConditions)
+        if (std::strcmp(c.name, p.objectName) == 0)
+            return c.holds(d);
+    return true;
+}
+
 } // namespace
 
 const QStringList TParameterPanel::DesignFontNames{
@@ -33,76 +95,140 @@ TParameterPanel::TParameterPanel(QWidget *parent)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(3, 3, 3, 3);
-    grid->setVerticalSpacing(RowSpacing);
-    grid->setColumnMinimumWidth(0, LabelWidth);
-    grid->setColumnStretch(1, 1);
+    setUpGrid(grid);
 
     m_controls.resize(dialParameters().size());
+    m_captions.resize(dialParameters().size());
     for (const DialParameter &p : dialParameters()) {
-        if (!p.legacy)
+        if (p.legacy)
+            addRow(grid, p);
+    }
+    std::vector<std::pair<const char *, QGridLayout *>> groups;
+    for (const DialParameter &p : dialParameters()) {
+        if (p.legacy || p.exactCompanion)
             continue;
-        QWidget *control = nullptr;
-        switch (p.kind) {
-        case DialParameterKind::Number:
-            control = addNumberRow(p);
-            break;
-        case DialParameterKind::Check:
-            control = addCheckRow(p);
-            break;
-        case DialParameterKind::FontName:
-            control = addFontRow(p);
-            break;
-        default:
-            break;
-        }
-        control->setObjectName(p.name());
-        control->setProperty("tag", PersistedTag);
-        m_controls[indexOf(p)] = control;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) {
+            return std::strcmp(g.first, p.group) == 0;
+        });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {p.group, addGroup(grid, p.group)});
+        addRow(group->second, p);
     }
     grid->setRowStretch(grid->rowCount(), 1);
+    enableRows(design());
 }
 
-QWidget *TParameterPanel::addNumberRow(const DialParameter &p)
+QGridLayout *TParameterPanel::addGroup(QGridLayout *panel, const char *name)
 {
-    auto *grid = static_cast<QGridLayout *>(layout());
+    const int row = panel->rowCount();
+    auto *header = new QToolButton(this);
+    header->setText(tr(name));
+    header->setCheckable(true);
+    header->setAutoRaise(true);
+    header->setArrowType(Qt::RightArrow);
+    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Its rows line up with the classic ones: the same columns, no margins of its own.
+    auto *body = new QWidget(this);
+    auto *grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    setUpGrid(grid);
+    body->setVisible(false);
+    connect(header, &QToolButton::toggled, this, [header, body](bool open) {
+        header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        body->setVisible(open);
+    });
+    panel->addWidget(header, row, 0, 1, 2);
+    panel->addWidget(body, row + 1, 0, 1, 2);
+    return grid;
+}
+
+void TParameterPanel::addRow(QGridLayout *grid, const DialParameter &p)
+{
+    QWidget *parent = grid->parentWidget();
+    QWidget *control = createControl(p, parent);
+    control->setObjectName(p.name());
+    control->setProperty("tag", PersistedTag);
+    control->setToolTip(p.toolTip());
+    m_controls[indexOf(p)] = control;
+
     const int row = grid->rowCount();
-    auto *label = new QLabel(tr(p.caption), this);
+    if (p.kind == K::Check) {
+        grid->addWidget(control, row, 0, 1, 2);
+        return;
+    }
+    auto *label = new QLabel(tr(p.caption), parent);
     label->setFixedWidth(LabelWidth);
-    auto *edit = new TComboTrackBar(p.maximum, this);
-    edit->setUnit(QString::fromUtf8(p.unit));
-    label->setBuddy(edit->editor());
     label->setToolTip(p.toolTip());
-    edit->setToolTip(p.toolTip());
-    edit->setValue(DialDesign().*p.number);
+    auto *bar = qobject_cast<TComboTrackBar *>(control);
+    label->setBuddy(bar ? bar->editor() : control);
+    m_captions[indexOf(p)] = label;
     grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    connect(edit, &TComboTrackBar::valueChanged, this, [this, &p] { reportEdit(p); });
-    return edit;
+    grid->addWidget(control, row, 1);
 }
 
-QWidget *TParameterPanel::addCheckRow(const DialParameter &p)
+QWidget *TParameterPanel::createControl(const DialParameter &p, QWidget *parent)
 {
-    auto *grid = static_cast<QGridLayout *>(layout());
-    auto *box = new QCheckBox(tr(p.caption), this);
-    box->setToolTip(p.toolTip());
-    grid->addWidget(box, grid->rowCount(), 0, 1, 2);
-    connect(box, &QCheckBox::toggled, this, [this, &p] { reportEdit(p); });
-    return box;
+    switch (p.kind) {
+    case K::Number: {
+        auto *bar = new TComboTrackBar(int(p.minimum), int(p.maximum), p.decimals, parent);
+        bar->setUnit(QString::fromUtf8(p.unit));
+        bar->setValue(DialDesign().*p.number);
+        connect(bar, &TComboTrackBar::valueChanged, this, [this, &p] { reportEdit(p); });
+        return bar;
+    }
+    case K::Check: {
+        auto *box = new QCheckBox(tr(p.caption), parent);
+        connect(box, &QCheckBox::toggled, this, [this, &p] { reportEdit(p); });
+        return box;
+    }
+    case K::FontName:
+        return createFontBox(p, parent);
+    case K::Decimal:
+    case K::OptionalDecimal: {
+        auto *edit = new TDecimalEdit(p, parent);
+        if (p.emptyText)
+            edit->setPlaceholderText(tr(p.emptyText));
+        connect(edit, &TDecimalEdit::changed, this, [this, &p] { reportEdit(p); });
+        return edit;
+    }
+    case K::Choice: {
+        auto *box = new QComboBox(parent);
+        for (const DialChoice &c : p.choices)
+            box->addItem(tr(c.caption));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(ChoiceMinimumLength);
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, &p] { reportEdit(p); });
+        return box;
+    }
+    case K::Text:
+    case K::TextList: {
+        auto *field = new TTextField(parent);
+        if (p.maxLength > 0)
+            field->setMaxLength(p.maxLength);
+        connect(field, &TTextField::changed, this, [this, &p] { reportEdit(p); });
+        return field;
+    }
+    }
+    return nullptr;
 }
 
-QWidget *TParameterPanel::addFontRow(const DialParameter &p)
+bool TParameterPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    // The font box sits under the "Labels" check box, in line with the other controls.
-    auto *grid = static_cast<QGridLayout *>(layout());
-    const int row = grid->rowCount();
-    auto *label = new QLabel(tr(p.caption), this);
-    label->setFixedWidth(LabelWidth);
-    m_fontBox = new TComboEdit(this);
-    label->setBuddy(m_fontBox);
-    label->setToolTip(p.toolTip());
-    grid->addWidget(label, row, 0);
+    // The wheel scrolls the panel past a choice box, unless the box was clicked or tabbed into.
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)
+        && !static_cast<QWidget *>(watched)->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *TParameterPanel::createFontBox(const DialParameter &p, QWidget *parent)
+{
+    m_fontBox = new TComboEdit(parent);
     m_fontBox->replaceItems(DesignFontNames);
-    m_fontBox->setToolTip(p.toolTip());
     // Every row of the list has the same height, so a long list of previews opens at once.
     if (auto *list = qobject_cast<QListView *>(m_fontBox->view()))
         list->setUniformItemSizes(true);
@@ -110,7 +236,6 @@ QWidget *TParameterPanel::addFontRow(const DialParameter &p)
         style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
     m_fontWarning->setObjectName(QStringLiteral("actFontMissing"));
     m_fontWarning->setVisible(false);
-    grid->addWidget(m_fontBox, row, 1);
     connect(m_fontBox, &TComboEdit::changed, this, [this, &p] { reportEdit(p); });
     return m_fontBox;
 }
@@ -147,22 +272,33 @@ QWidget *TParameterPanel::control(const DialParameter &parameter) const
 
 DialDesign TParameterPanel::design() const
 {
-    DialDesign d = m_shown;
+    DialDesign d;
     for (const DialParameter &p : dialParameters()) {
         QWidget *c = control(p);
         if (!c)
             continue;
         switch (p.kind) {
-        case DialParameterKind::Number:
+        case K::Number:
             d.*p.number = static_cast<TComboTrackBar *>(c)->value();
             break;
-        case DialParameterKind::Check:
+        case K::Check:
             d.*p.check = static_cast<QCheckBox *>(c)->isChecked();
             break;
-        case DialParameterKind::FontName:
+        case K::FontName:
             d.*p.text = static_cast<TComboEdit *>(c)->text();
             break;
-        default:
+        case K::Decimal:
+            d.*p.number = static_cast<TDecimalEdit *>(c)->value().value_or(0);
+            break;
+        case K::OptionalDecimal:
+            d.*p.optionalNumber = static_cast<TDecimalEdit *>(c)->value();
+            break;
+        case K::Choice:
+            d.*p.choice = static_cast<QComboBox *>(c)->currentIndex();
+            break;
+        case K::Text:
+        case K::TextList:
+            d.*p.text = static_cast<TTextField *>(c)->value();
             break;
         }
     }
@@ -172,24 +308,59 @@ DialDesign TParameterPanel::design() const
 void TParameterPanel::setDesign(const DialDesign &design)
 {
     const QScopedValueRollback<bool> showing(m_showing, true);
-    m_shown = design;
     for (const DialParameter &p : dialParameters())
         setControl(p, design);
+    enableRows(design);
 }
 
 void TParameterPanel::commitTyping()
 {
     for (const DialParameter &p : dialParameters()) {
-        if (p.kind == DialParameterKind::Number && control(p))
-            static_cast<TComboTrackBar *>(control(p))->commitTyping();
+        QWidget *c = control(p);
+        if (!c)
+            continue;
+        switch (p.kind) {
+        case K::Number:
+            static_cast<TComboTrackBar *>(c)->commitTyping();
+            break;
+        case K::FontName:
+            static_cast<TComboEdit *>(c)->commitTyping();
+            break;
+        case K::Decimal:
+        case K::OptionalDecimal:
+            static_cast<TDecimalEdit *>(c)->commitTyping();
+            break;
+        case K::Text:
+        case K::TextList:
+            static_cast<TTextField *>(c)->commitTyping();
+            break;
+        case K::Check:
+        case K::Choice:
+            break; // nothing half-done
+        }
     }
-    m_fontBox->commitTyping();
 }
 
 void TParameterPanel::reportEdit(const DialParameter &p)
 {
-    if (!m_showing)
-        emit parameterEdited(p, design());
+    if (m_showing)
+        return;
+    const DialDesign d = design();
+    enableRows(d);
+    emit parameterEdited(p, d);
+}
+
+void TParameterPanel::enableRows(const DialDesign &design)
+{
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *c = control(p);
+        if (!c)
+            continue;
+        const bool enabled = doesSomething(p, design);
+        c->setEnabled(enabled);
+        if (QLabel *caption = m_captions[indexOf(p)])
+            caption->setEnabled(enabled);
+    }
 }
 
 void TParameterPanel::setControl(const DialParameter &p, const DialDesign &design)
@@ -198,16 +369,27 @@ void TParameterPanel::setControl(const DialParameter &p, const DialDesign &desig
     if (!c)
         return;
     switch (p.kind) {
-    case DialParameterKind::Number:
+    case K::Number:
         static_cast<TComboTrackBar *>(c)->setValue(design.*p.number);
         break;
-    case DialParameterKind::Check:
+    case K::Check:
         static_cast<QCheckBox *>(c)->setChecked(design.*p.check);
         break;
-    case DialParameterKind::FontName:
+    case K::FontName:
         static_cast<TComboEdit *>(c)->setText(design.*p.text);
         break;
-    default:
+    case K::Decimal:
+        static_cast<TDecimalEdit *>(c)->setValue(design.*p.number);
+        break;
+    case K::OptionalDecimal:
+        static_cast<TDecimalEdit *>(c)->setValue(design.*p.optionalNumber);
+        break;
+    case K::Choice:
+        static_cast<QComboBox *>(c)->setCurrentIndex(design.*p.choice);
+        break;
+    case K::Text:
+    case K::TextList:
+        static_cast<TTextField *>(c)->setValue(design.*p.text);
         break;
     }
 }

@@ -7,15 +7,16 @@
 #include <vector>
 
 class QAction;
-class QCheckBox;
+class QGridLayout;
+class QLabel;
 class TComboEdit;
-class TComboTrackBar;
 
-// The sixteen parameter controls, built from the parameter table in its order: a view of the
-// design. setDesign() shows one; a change the user makes to a control is reported by
-// parameterEdited() with the design as the controls now show it, and nothing else changes
+// The parameter controls, built from the parameter table: the sixteen classic rows, then one
+// group for each of the table's groups, in its order, folded until its header is clicked. A
+// view of the design: setDesign() shows one; a change the user makes to a control is reported
+// by parameterEdited() with the design as the controls now show it, and nothing else changes
 // until the design comes back through setDesign(). Each control is named after its parameter
-// (objectName).
+// (objectName); a row is disabled while its parameter does nothing.
 class TParameterPanel : public QWidget
 {
     Q_OBJECT
@@ -44,19 +45,24 @@ public:
     // beside a name that is not installed, and the face in use while the box is empty.
     void showLabelFont(const QString &modelFamily);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // The user changed the control of `parameter`; `design` is what the controls now show.
     void parameterEdited(const DialParameter &parameter, const DialDesign &design);
 
 private:
-    QWidget *addNumberRow(const DialParameter &p);
-    QWidget *addCheckRow(const DialParameter &p);
-    QWidget *addFontRow(const DialParameter &p);
+    QGridLayout *addGroup(QGridLayout *panel, const char *name);
+    void addRow(QGridLayout *grid, const DialParameter &p);
+    QWidget *createControl(const DialParameter &p, QWidget *parent);
+    QWidget *createFontBox(const DialParameter &p, QWidget *parent);
     void setControl(const DialParameter &p, const DialDesign &design);
     void reportEdit(const DialParameter &p);
+    void enableRows(const DialDesign &design);
 
-    std::vector<QWidget *> m_controls;
-    DialDesign m_shown; // what setDesign() showed last: the values no control holds
+    std::vector<QWidget *> m_controls; // by table row; none for file-only rows
+    std::vector<QLabel *> m_captions;  // by table row; none where the control has its own
     TComboEdit *m_fontBox = nullptr;
     QAction *m_fontWarning = nullptr;
     bool m_showing = false; // setDesign() at work: control changes are not edits

@@ -178,6 +178,12 @@ DialParameter dialWide(DialParameter p)
     return p;
 }
 
+DialParameter whenEmpty(const char *caption, DialParameter p)
+{
+    p.emptyText = caption;
+    return p;
+}
+
 constexpr char Degrees[] = "\u00b0";
 constexpr char Percent[] = "%";
 
@@ -328,9 +334,10 @@ const std::vector<DialParameter> &dialParameters()
 
         decimal(ValuesGroup, "edLabelStart", "Start value", 3, 1e6, &D::labelStart,
                 "the value at the first main mark."),
-        optionalDecimal(ValuesGroup, "edLabelEnd", "End value", 3, 1e6, &D::labelEnd,
-                        "the value at the last main mark; below Start value the scale runs "
-                        "down. Empty: Label Max."),
+        whenEmpty("Label Max",
+            optionalDecimal(ValuesGroup, "edLabelEnd", "End value", 3, 1e6, &D::labelEnd,
+                            "the value at the last main mark; below Start value the scale runs "
+                            "down. Empty: Label Max.")),
         whole(ValuesGroup, "edLabelDecimals", "Decimals", 0, 3, &D::labelDecimals, "",
               "places after the decimal point, always shown: 1 writes 0.5 and 1.0."),
         choice(ValuesGroup, "cbLabelStyle", "Label style", &D::labelStyle,
@@ -360,11 +367,12 @@ const std::vector<DialParameter> &dialParameters()
                     {"radial", "Radial"}, {"radial-readable", "Radial, readable"}},
                    "how turned labels stand: along the circle or along the radius; the "
                    "readable forms never stand upside down.")),
-        choice(PlacementGroup, "cbLabelPlace", "Label placement", &D::labelPlace,
+        withFullCaption("Label placement",
+            choice(PlacementGroup, "cbLabelPlace", "Placement", &D::labelPlace,
                {{"classic", "Classic"}, {"outside", "Outside the radius"},
                 {"centred", "Centred on the radius"}, {"inside", "Inside the radius"}},
                "where a label stands against Labels radius: wholly outside, centred or wholly "
-               "inside it at every angle; Classic puts its centre half a size beyond."),
+               "inside it at every angle; Classic puts its centre half a size beyond.")),
 
         newCheck(MarksGroup, "cbJoinEnds", "Full circle: join ends", &D::joinEnds,
                  "on a 360\u00b0 scale the last mark is not drawn over the first, so a cutter "
@@ -485,8 +493,8 @@ QString DialParameter::toolTip() const
         const QString u = QString::fromUtf8(unit);
         const QString space = u == QLatin1String("%") ? QStringLiteral(" ") : QString();
         tip += QStringLiteral(" From %1 to %2%3%4.")
-                   .arg(QString::number(minimum, 'g', 15), QString::number(maximum, 'g', 15),
-                        space, u);
+                   .arg(QString::number(minimum, 'g', 15), QString::number(maximum, 'g', 15), space,
+                        u);
     }
     return tip;
 }

@@ -128,6 +128,7 @@ struct DialParameter
     bool exactCompanion = false;     // a file line only: the fine value of a classic width
     bool dialScope = false;          // one value for the whole dial, not one per ring
     const char *enabledBy = nullptr; // a check parameter without which this one does nothing
+    const char *emptyText = nullptr; // what an empty optional field stands for, shown in it
 
     QString name() const { return QString::fromLatin1(objectName); }
     // "Grid count: number of main marks, both ends included. ... From 0 to 50."

@@ -2,19 +2,23 @@
 
 #include "comboEdit.h"
 #include "comboTrackBar.h"
+#include "decimalEdit.h"
 #include "dialDesign.h"
 #include "main.h"
 #include "parameterPanel.h"
+#include "textField.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 
-// Enters a whole design into the window's controls as a user would, one control after the
+// Enters a whole design into the panel's controls as a user would, one control after the
 // other; each change that really changes a value is one edit of the design.
-inline void enterDesign(TFormMain &window, const DialDesign &design)
+inline void enterDesign(TParameterPanel &panel, const DialDesign &design)
 {
-    TParameterPanel *panel = window.parameterPanel();
     for (const DialParameter &p : dialParameters()) {
-        QWidget *control = panel->control(p);
+        QWidget *control = panel.control(p);
+        if (!control)
+            continue; // a file line only
         switch (p.kind) {
         case DialParameterKind::Number:
             static_cast<TComboTrackBar *>(control)->setValue(design.*p.number);
@@ -25,6 +29,24 @@ inline void enterDesign(TFormMain &window, const DialDesign &design)
         case DialParameterKind::FontName:
             static_cast<TComboEdit *>(control)->setText(design.*p.text);
             break;
+        case DialParameterKind::Decimal:
+            static_cast<TDecimalEdit *>(control)->setValue(design.*p.number);
+            break;
+        case DialParameterKind::OptionalDecimal:
+            static_cast<TDecimalEdit *>(control)->setValue(design.*p.optionalNumber);
+            break;
+        case DialParameterKind::Choice:
+            static_cast<QComboBox *>(control)->setCurrentIndex(design.*p.choice);
+            break;
+        case DialParameterKind::Text:
+        case DialParameterKind::TextList:
+            static_cast<TTextField *>(control)->setValue(design.*p.text);
+            break;
         }
     }
+}
+
+inline void enterDesign(TFormMain &window, const DialDesign &design)
+{
+    enterDesign(*window.parameterPanel(), design);
 }

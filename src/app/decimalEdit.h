@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <optional>
+
+struct DialParameter;
+
+// A field for a decimal parameter, typed with a plain decimal point. A committed text (Enter,
+// leaving the field, commitTyping()) is rounded half to even at the parameter's decimals and
+// kept within its range; text that is no number brings back the value shown. An optional
+// parameter takes an empty field as none. changed() fires once per value that really changes.
+class TDecimalEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TDecimalEdit(const DialParameter &parameter, QWidget *parent = nullptr);
+
+    std::optional<double> value() const { return m_value; }
+    // Shows a value; none only where the parameter is optional.
+    void setValue(std::optional<double> value);
+    // Takes a number typed but not yet committed.
+    void commitTyping() { commit(); }
+
+signals:
+    void changed();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void commit();
+    void showValue();
+
+    const DialParameter &m_parameter;
+    std::optional<double> m_value;
+};

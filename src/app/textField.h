@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A line of text for one parameter whose change signal fires once per committed text: on
+// Enter, on leaving the field, or when code sets a new value. Keystrokes in between do not
+// count, so a half-typed prefix is never drawn.
+class TTextField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TTextField(QWidget *parent = nullptr);
+
+    QString value() const { return m_committed; }
+    // Shows `text`, cut to maxLength(), as the committed text.
+    void setValue(const QString &text);
+    // Takes a text typed but not yet committed.
+    void commitTyping() { commit(); }
+
+signals:
+    void changed();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void commit();
+
+    QString m_committed;
+};
