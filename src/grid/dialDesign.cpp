@@ -2,6 +2,7 @@
 
 #include "gridDrawHelper.h"
 #include "rounding.h"
+#include "scaleLaw.h"
 #include "trimming.h"
 
 #include <algorithm>
@@ -468,6 +469,14 @@ QString DialParameter::rangeText() const
             values << QString::fromLatin1(c.value);
         return values.join(u'|');
     }
+    case K::Colour:
+        return QStringLiteral("#RRGGBB|#AARRGGBB");
+    case K::OptionalColour:
+        return QStringLiteral("#RRGGBB|#AARRGGBB|empty");
+    case K::BandList:
+        return QStringLiteral("from,to,#RRGGBB;... up to %1").arg(MaxBands);
+    case K::NumberList:
+        return QStringLiteral("rising or falling numbers, up to %1").arg(MaxValueItems);
     case K::Text:
     case K::TextList:
     case K::FontName:
