@@ -276,7 +276,7 @@ private slots:
         QTest::newRow("choice, unknown")
             << "cbLabelStyle"
             << "greek"
-            << "cbLabelStyle: not one of numbers|roman|roman-iiii|texts: greek";
+            << "cbLabelStyle: not one of numbers|roman|roman-iiii|texts|si: greek";
         QTest::newRow("text list") << "edLabelTexts"
                                    << "N,\\,E" << QString();
         QTest::newRow("text, empty") << "edLabelPrefix" << QString() << QString();

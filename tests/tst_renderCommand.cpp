@@ -291,7 +291,7 @@ private slots:
             << "edLabelStart: not a number: 1,5";
         QTest::newRow("--set bad choice")
             << QStringList{set, QStringLiteral("cbLabelStyle=greek"), o, png} << 2
-            << "cbLabelStyle: not one of numbers|roman|roman-iiii|texts: greek";
+            << "cbLabelStyle: not one of numbers|roman|roman-iiii|texts|si: greek";
         QTest::newRow("--set bad check") << QStringList{set, QStringLiteral("cbLabels=yes"), o, png}
                                          << 2 << "cbLabels: not one of true|false: yes";
         QTest::newRow("--set without =") << QStringList{set, QStringLiteral("edGridCount"), o, png}
