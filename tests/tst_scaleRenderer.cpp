@@ -1,6 +1,7 @@
 // What the label and mark parameters draw, through the recording canvas.
 
 #include "dialDesign.h"
+#include "dialOutput.h"
 #include "gridDrawHelper.h"
 #include "projectFile.h"
 #include "recordingCanvas.h"
@@ -294,6 +295,149 @@ private slots:
             else
                 QVERIFY2(qAbs((nearest + farthest) / 2 - r) <= 0.5, where);
         }
+    }
+
+    void lawValues_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<double>>("mainFractions"); // of the sweep
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("log decades")
+            << QStringList{"edGridCount=6", "edLabelStart=1", "edLabelEnd=100000", "cbMapping=log"}
+            << QList<double>{0, 0.2, 0.4, 0.6, 0.8, 1}
+            << QStringList{"1", "10", "100", "1000", "10000", "100000"};
+        QTest::newRow("square root")
+            << QStringList{"edGridCount=3", "edLabelEnd=100", "cbMapping=power"}
+            << QList<double>{0, 0.7071067811865476, 1} << QStringList{"0", "50", "100"};
+        QTest::newRow("vu values")
+            << QStringList{"edMarkValues=-20,0,3", "cbMapping=db-amplitude", "cbLabelPlus=true"}
+            << QList<double>{0.0707945784384138, 0.7079457843841379, 1}
+            << QStringList{"-20", "0", "+3"};
+        QTest::newRow("falling list") << QStringList{"edMarkValues=100, 50, 0"}
+                                      << QList<double>{0, 0.5, 1} << QStringList{"100", "50", "0"};
+        QTest::newRow("si") << QStringList{"edGridCount=3",      "edLabelStart=1000",
+                                           "edLabelEnd=1000000", "cbMapping=log",
+                                           "cbLabelStyle=si",    "edLabelSuffix=\u03a9"}
+                            << QList<double>{0, 0.5, 1}
+                            << QStringList{"1k\u03a9", "31.6k\u03a9", "1M\u03a9"};
+    }
+
+    void lawValues()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<double>, mainFractions);
+        QFETCH(QStringList, labels);
+        // A 180\u00b0 sweep from 3 o'clock, so fractions are angles / 180.
+        RecordingCanvas c;
+        drawInto(c, QStringList{"edAngleLength=180"} + lines);
+        QCOMPARE(c.lines.size(), mainFractions.size());
+        for (int i = 0; i < mainFractions.size(); ++i) {
+            const double at = angleOf(c.lines.at(i).from) / 180;
+            QVERIFY2(qAbs(at - mainFractions.at(i)) < 1e-5, qPrintable(QString::number(at)));
+        }
+        QCOMPARE(c.labels(), labels);
+        QCOMPARE(model(lines).scaleWarning(), QString());
+    }
+
+    void logDividersSplitEachDecade()
+    {
+        // Nine steps per decade give 2..9; every 4th divider (the 5 and the 9) is medium.
+        RecordingCanvas c;
+        drawInto(c,
+                 {"edAngleLength=180", "edGridCount=3", "edLabelStart=1", "edLabelEnd=100",
+                  "cbMapping=log", "edDividersCount=9", "edMediumEvery=4", "edMediumWidth=1.5"});
+        QCOMPARE(c.lines.size(), 3 + 2 * 8);
+        // The first decade: main mark 1, then dividers 2..9.
+        for (int v = 2; v <= 9; ++v) {
+            const auto &line = c.lines.at(v - 1);
+            const double expected = std::log10(double(v)) / 2 * 180;
+            QVERIFY2(qAbs(angleOf(line.from) - expected) < 1e-3, qPrintable(QString::number(v)));
+            QCOMPARE(line.stroke.thickness, v == 5 || v == 9 ? 7.5f : 5.0f);
+        }
+    }
+
+    void lawsThatCannotDrawFallBackToLinear_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("log from 0") << QStringList{"cbMapping=log"}
+                                    << "ring 1: a log scale needs start and end above 0; drawn "
+                                       "linear";
+        QTest::newRow("list that turns back")
+            << QStringList{"edMarkValues=1,3,2"}
+            << "ring 1: the main mark values must only rise or only fall; drawn linear";
+    }
+
+    void lawsThatCannotDrawFallBackToLinear()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, warning);
+        RecordingCanvas linear;
+        drawInto(linear, {});
+        RecordingCanvas fallback;
+        drawInto(fallback, lines);
+        QCOMPARE(fallback.ops, linear.ops);
+        QCOMPARE(fallback.labels(), linear.labels());
+        for (int i = 0; i < linear.lines.size(); ++i)
+            QCOMPARE(fallback.lines.at(i).from, linear.lines.at(i).from);
+        QCOMPARE(model(lines).scaleWarning(), warning);
+        QCOMPARE(model({}).scaleWarning(), QString());
+    }
+
+    void bands()
+    {
+        // 0..220 over 270\u00b0 from 135\u00b0; the second band reaches past the scale's end.
+        RecordingCanvas c;
+        drawInto(c,
+                 {"edAngleStart=135", "edAngleLength=270", "cbLabelMaxNumber=220",
+                  "edBands=180,220,#E00000;x;200,300,#00A000", "edBandRadius=70", "edBandWidth=4"});
+        QCOMPARE(c.arcs.size(), 2);
+        QCOMPARE(c.ops.indexOf(Op::FillRingSector) < c.ops.indexOf(Op::DrawLine), true);
+        const auto &red = c.arcs.at(0);
+        QCOMPARE(red.color, 0xFFE00000u);
+        QCOMPARE(red.r0, 350.0f);
+        QCOMPARE(red.r1, 370.0f);
+        QVERIFY(qAbs(red.a0 - (135 + 270.0 * 180 / 220)) < 1e-3 && qAbs(red.a1 - 405) < 1e-3);
+        const auto &green = c.arcs.at(1);
+        QVERIFY(qAbs(green.a0 - (135 + 270.0 * 200 / 220)) < 1e-3 && qAbs(green.a1 - 405) < 1e-3);
+    }
+
+    void faceArcLineAndColours()
+    {
+        RecordingCanvas c;
+        drawInto(c,
+                 {"edFaceColor=#202020", "edFaceOutline=0.5", "cbBaseline=outer",
+                  "edBaselineWidth=1", "edMainColor=#ff0000", "edDividerColor=#00FF00",
+                  "edLabelColor=#800000FF", "edDividersCount=2"});
+        // Face first, then its outline, the arc line, and the marks.
+        QCOMPARE(c.ops.at(2), Op::FillColor);
+        QCOMPARE(c.ops.at(3), Op::FillEllipse);
+        QCOMPARE(c.shapes.first().color, 0xFF202020u);
+        QCOMPARE(c.arcs.size(), 2);
+        QCOMPARE(c.arcs.at(0).r0, 500.0f); // the outline at the face's radius
+        QCOMPARE(c.arcs.at(0).thickness, 2.5f);
+        QCOMPARE(c.arcs.at(1).r0, 450.0f); // the arc line at the marks' outer end
+        QCOMPARE(c.arcs.at(1).color, 0xFFFF0000u);
+        QCOMPARE(c.lines.at(0).stroke.color, 0xFFFF0000u);
+        QCOMPARE(c.lines.at(1).stroke.color, 0xFF00FF00u);
+        QCOMPARE(c.texts.first().color, 0x800000FFu);
+    }
+
+    void blackInkDropsTheFaceKeepsTheBands()
+    {
+        TGridHelper g = dialInInk(
+            model({"edFaceColor=#202020", "edFaceOutline=0.5", "edBands=0,20,#E00000",
+                   "edMainColor=#ff0000", "edLabelColor=#00ff00", "cbMainShape=dot"}),
+            BlackInk);
+        RecordingCanvas c;
+        g.draw(c);
+        QVERIFY(!c.ops.contains(Op::FillEllipse) || c.shapes.first().color == BlackInk);
+        QCOMPARE(c.shapes.size(), 13); // the dots, no face disc
+        QCOMPARE(c.arcs.size(), 2);    // the outline and the band
+        QCOMPARE(c.arcs.at(0).color, BlackInk);
+        QCOMPARE(c.arcs.at(1).color, 0xFFE00000u);
+        for (const auto &t : c.texts)
+            QCOMPARE(t.color, BlackInk);
     }
 
     void readableLabelsNeverStandUpsideDown()
