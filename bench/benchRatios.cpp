@@ -65,6 +65,10 @@ void RatioReporter::printRatios() const
         std::printf(" %-20s", std::isnan(ms) ? "-" : cell);
     }
     std::printf(" dense <= 1.5 ms\n");
+    const double rich = median("redraw/rich/900x550");
+    const double dense = median("redraw/dense/900x550");
+    std::printf("%-38s %.2fx (%.2f/%.2f ms)%*s <= 2\n", "redraw 900 x 550 rich / dense",
+                rich / dense, rich, dense, 44, "");
     std::printf("%-38s %.2f ms durable, %.2f ms plain\n", "saving 20 kB (in the vector figures)",
                 median("save/durable 20 kB"), median("save/plain 20 kB"));
 }

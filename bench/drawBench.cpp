@@ -36,6 +36,10 @@ const bool registered = [] {
                 ->MinTime(0.2); // a redraw is short: enough of them to reach a steady state
         }
     }
+    benchmark::RegisterBenchmark("redraw/rich/900x550", redraw, BenchDesign::Rich, 900, 550)
+        ->Unit(benchmark::kMillisecond)
+        ->Apply(comparedRepetitions)
+        ->MinTime(0.2);
     return true;
 }();
 
