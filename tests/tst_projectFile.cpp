@@ -208,6 +208,20 @@ private slots:
                                         << "inner";
         QTest::newRow("affix cut") << "edLabelSuffix=12345678901234567890"
                                    << "1234567890123456";
+        QTest::newRow("colour") << "edMainColor=#ff8000"
+                                << "#FF8000";
+        QTest::newRow("colour with alpha") << "edLabelColor=#80ff8000"
+                                           << "#80FF8000";
+        QTest::newRow("colour by name") << "edMainColor=red"
+                                        << "#FFFFFF";
+        QTest::newRow("no face") << "edFaceColor="
+                                 << "";
+        QTest::newRow("face") << "edFaceColor= #202020 "
+                              << "#202020";
+        QTest::newRow("bands as typed") << "edBands=180,220,#E00000;x"
+                                        << "180,220,#E00000;x";
+        QTest::newRow("law") << "cbMapping=DB-Amplitude"
+                             << "db-amplitude";
         QTest::newRow("text list as typed") << "edLabelTexts= N, E\\,x "
                                             << " N, E\\,x ";
     }

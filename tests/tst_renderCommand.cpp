@@ -175,6 +175,18 @@ private slots:
         QCOMPARE(image, renderDialImage(dialModel(state), Pixels));
     }
 
+    void warnsWhenALawDrawsLinear()
+    {
+        // Still drawn, and said on stderr: a log scale from 0 cannot be drawn as asked.
+        const Run run = render({QStringLiteral("--set"), QStringLiteral("cbMapping=log"),
+                                QStringLiteral("-o"), out("linear.png")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err.trimmed(),
+                 QStringLiteral("quorvel-render: warning: ring 1: a log scale "
+                                "needs start and end above 0; drawn linear"));
+        QVERIFY(QFileInfo::exists(out("linear.png")));
+    }
+
     void listsEveryKeyOnceInFileOrder()
     {
         const Run run = render({QStringLiteral("--list-keys")});
