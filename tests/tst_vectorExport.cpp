@@ -128,6 +128,24 @@ private slots:
         QVERIFY(romanSvg.contains(">XII</text>") && romanSvg.contains(">IIII</text>"));
     }
 
+    void bandsAndFaceArePaths()
+    {
+        TGridHelper g = presetDial(QStringLiteral("Speedometer 220 red band"));
+        g.setLabelSize(20);
+        const QString path = dir.filePath(QStringLiteral("band.svg"));
+        QVERIFY(writeDialSvg(g, path, 100, nullptr));
+        const QByteArray svg = readFileBytes(path);
+        QVERIFY(svg.contains("fill=\"#e00000\"") || svg.contains("fill=\"#E00000\""));
+        QVERIFY(svg.contains("fill=\"#202020\""));
+        QVERIFY(svg.contains(">220</text>"));
+        // Black ink leaves the face out and keeps the band.
+        const QString black = dir.filePath(QStringLiteral("band-black.svg"));
+        QVERIFY(writeDialSvg(dialInInk(g, BlackInk), black, 100, nullptr));
+        const QByteArray blackSvg = readFileBytes(black);
+        QVERIFY(!blackSvg.contains("fill=\"#202020\""));
+        QVERIFY(blackSvg.contains("fill=\"#e00000\"") || blackSvg.contains("fill=\"#E00000\""));
+    }
+
     // File and font names reach the SVG as text, never as markup.
     void svgStaysWellFormed_data()
     {
