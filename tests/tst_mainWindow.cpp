@@ -276,7 +276,8 @@ private slots:
             captions,
             (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
                          "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360", "",
-                         "Clock - Roman", "Compass rose", "Ammeter 1.5 A", "Watch minute track"}));
+                         "Clock - Roman", "Compass rose", "Ammeter 1.5 A", "Watch minute track",
+                         "Speedometer 220 red band", "VU meter"}));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actPresetDefault")));
     }
 
