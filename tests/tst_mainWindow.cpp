@@ -272,12 +272,11 @@ private slots:
         for (QAction *a : menu->actions())
             captions << a->text();
         // The classic eight, then, after a separator, those using the newer parameters.
-        QCOMPARE(
-            captions,
-            (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
-                         "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360", "",
-                         "Clock - Roman", "Compass rose", "Ammeter 1.5 A", "Watch minute track",
-                         "Speedometer 220 red band", "VU meter"}));
+        QCOMPARE(captions,
+                 (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
+                              "Speedometer - 02", "Speedometer - 03", "Speedometer - 04",
+                              "Grid 360", "", "Clock - Roman", "Compass rose", "Ammeter 1.5 A",
+                              "Watch minute track", "Speedometer 220 red band", "VU meter"}));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actPresetDefault")));
     }
 
@@ -335,6 +334,22 @@ private slots:
         typeFont(w, QStringLiteral("DejaVu Sans"));
         QVERIFY(!warning->isVisible());
         QCOMPARE(box->toolTip(), findDialParameter(QStringLiteral("edFontName"))->toolTip());
+    }
+
+    void scaleLawWarningInTheStatusBar()
+    {
+        TFormMain w;
+        DialDesign d = w.document()->design();
+        d.mapping = dialParameter("cbMapping").choiceIndex(QStringLiteral("log"));
+        w.document()->editParameter(dialParameter("cbMapping"), d);
+        const QString warning = QStringLiteral(
+            "ring 1: a log scale needs start and end above 0; drawn linear");
+        QCOMPARE(w.statusBar()->currentMessage(), warning);
+        // Said once: a later edit of the same design does not repeat it.
+        w.statusBar()->clearMessage();
+        d.gridCount = 20;
+        w.document()->editParameter(dialParameter("edGridCount"), d);
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
     }
 
     void fontListPreviewsEachFamily()

@@ -213,6 +213,8 @@ void TFormMain::reportDesignChange(const QString &what)
         if (!note.isEmpty())
             text += QStringLiteral(". ") + note;
     }
+    if (!m_scaleWarning.isEmpty())
+        text += QStringLiteral(". ") + m_scaleWarning;
     showStatus(text);
 }
 
