@@ -2,6 +2,9 @@
 
 #include "fieldUndo.h"
 
+#include <QAction>
+#include <QStyle>
+
 TTextField::TTextField(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -31,4 +34,21 @@ void TTextField::commit()
         return;
     m_committed = text();
     emit changed();
+}
+
+void TTextField::setProblem(const QString &why)
+{
+    if (!m_warning) {
+        if (why.isEmpty())
+            return;
+        m_warning = addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                              QLineEdit::TrailingPosition);
+    }
+    m_warning->setToolTip(why);
+    m_warning->setVisible(!why.isEmpty());
+}
+
+QString TTextField::problem() const
+{
+    return m_warning && m_warning->isVisible() ? m_warning->toolTip() : QString();
 }
