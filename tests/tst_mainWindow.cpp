@@ -183,28 +183,40 @@ private slots:
         }));
     }
 
-    void controlsStackInTableOrder()
+    void controlsStackInPanelOrder()
     {
         TFormMain w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // The groups unfolded, the newer rows follow the classic ones, each group in turn.
+        // The groups unfolded, the newer rows follow the classic ones, each group in turn, in
+        // the order the table first names them; a row the table lists late joins its group.
         for (QToolButton *header : w.parameterPanel()->findChildren<QToolButton *>()) {
             if (header->isCheckable())
                 header->setChecked(true);
         }
         QCoreApplication::processEvents(); // lays the unfolded rows out
-        int previousY = -1;
+        QList<const DialParameter *> order;
+        QStringList groups;
         for (const DialParameter &p : dialParameters()) {
-            QWidget *c = w.parameterPanel()->control(p);
             if (p.exactCompanion) {
-                QVERIFY(!c); // a file line only
-                continue;
+                QVERIFY(!w.parameterPanel()->control(p)); // a file line only
+            } else if (!p.group) {
+                order << &p;
+            } else if (!groups.contains(QString::fromUtf8(p.group))) {
+                groups << QString::fromUtf8(p.group);
             }
-            QVERIFY2(c && c->isVisible(), p.objectName);
-            QCOMPARE(c->objectName(), p.name());
+        }
+        for (const QString &group : groups)
+            for (const DialParameter &p : dialParameters())
+                if (p.group && group == QString::fromUtf8(p.group))
+                    order << &p;
+        int previousY = -1;
+        for (const DialParameter *p : order) {
+            QWidget *c = w.parameterPanel()->control(*p);
+            QVERIFY2(c && c->isVisible(), p->objectName);
+            QCOMPARE(c->objectName(), p->name());
             const int y = c->mapTo(w.parameterPanel(), QPoint(0, 0)).y();
-            QVERIFY2(y > previousY, p.objectName);
+            QVERIFY2(y > previousY, p->objectName);
             previousY = y;
         }
     }

@@ -1,15 +1,27 @@
+#include "bandsDialog.h"
+#include "bandsField.h"
+#include "colourButton.h"
 #include "comboTrackBar.h"
 #include "decimalEdit.h"
 #include "designInput.h"
 #include "dialDesign.h"
+#include "dialogWatch.h"
 #include "parameterPanel.h"
+#include "scaleLaw.h"
 #include "textField.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(DialDesign)
 
 namespace {
 
@@ -41,6 +53,29 @@ DialDesign unusualDesign()
     d.mainShape = 2;
     d.mediumShape = 1;
     d.dividerShape = 3;
+    d.mainColor = 0xFFE00000u;
+    d.dividerColor = 0x80102030u;
+    d.labelColor = 0xFF00A000u;
+    d.bands = QStringLiteral("180,220,#E00000;0,40.5,#8000A000");
+    d.bandRadius = 70;
+    d.bandWidth = 2.5;
+    d.baseline = 2;
+    d.baselineWidth = 1.5;
+    d.mapping = 2;
+    d.powerExponent = 1.75;
+    d.markValues = QStringLiteral("0,10,50,100");
+    d.faceColor = 0xFF202020u;
+    d.faceRadius = 96;
+    d.faceOutline = 0.5;
+    return d;
+}
+
+// A design with Roman labels and nothing else switched on, changed by `change`.
+template <typename Fn> DialDesign romanWith(Fn change)
+{
+    DialDesign d;
+    d.labelStyle = 1;
+    change(d);
     return d;
 }
 
@@ -60,9 +95,21 @@ QVariant valueOf(const DialParameter &p, const DialDesign &d)
     case DialParameterKind::FontName:
     case DialParameterKind::Text:
     case DialParameterKind::TextList:
+    case DialParameterKind::BandList:
+    case DialParameterKind::NumberList:
         return d.*p.text;
+    case DialParameterKind::Colour:
+        return d.*p.colour;
+    case DialParameterKind::OptionalColour:
+        return d.*p.optionalColour ? QVariant(*(d.*p.optionalColour)) : QVariant();
     }
     return {};
+}
+
+// Every colour of a test as files write it, "" for none.
+std::optional<TAlphaColor> colourOf(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : parseColour(text);
 }
 
 QLineEdit *fieldOf(QWidget *control)
@@ -101,7 +148,9 @@ private slots:
         QStringList captions;
         for (QToolButton *h : headers)
             captions << h->text();
-        QCOMPARE(captions, (QStringList{"Values and text", "Label placement", "Marks"}));
+        QCOMPARE(captions,
+                 (QStringList{"Values and text", "Label placement", "Marks", "Colours and face",
+                              "Bands and arc line", "Scale law"}));
         for (QToolButton *h : headers) {
             QVERIFY(!h->isChecked());
             h->setChecked(true);
@@ -157,6 +206,27 @@ private slots:
                                 << "0.5" << false << QVariant(0.5) << 1;
         QTest::newRow("tenths by command") << "edGridWidth"
                                            << "0.25" << true << QVariant(0.2) << 1;
+        QTest::newRow("colour") << "edLabelColor"
+                                << "#80FF8000" << false << QVariant(0x80FF8000u) << 1;
+        QTest::newRow("colour unchanged") << "edMainColor"
+                                          << "#FFFFFF" << false << QVariant(0xFFFFFFFFu) << 0;
+        QTest::newRow("optional colour to none") << "edFaceColor"
+                                                 << "" << false << QVariant() << 1;
+        QTest::newRow("optional colour") << "edFaceColor"
+                                         << "#303030" << false << QVariant(0xFF303030u) << 1;
+        QTest::newRow("bands applied")
+            << "edBands"
+            << "180,220,#E00000;0, 40 ,#00a000" << false
+            << QVariant(QStringLiteral("180,220,#E00000;0,40,#00A000")) << 1;
+        QTest::newRow("bands applied unchanged")
+            << "edBands"
+            << " 180, 220,#e00000" << false << QVariant(QStringLiteral("180, 220,#e00000")) << 0;
+        QTest::newRow("value list")
+            << "edMarkValues"
+            << "-20,-10,0,3" << false << QVariant(QStringLiteral("-20,-10,0,3")) << 1;
+        QTest::newRow("value list refused, kept")
+            << "edMarkValues"
+            << "3,0,7" << true << QVariant(QStringLiteral("3,0,7")) << 1;
     }
 
     void oneEditPerChange()
@@ -170,6 +240,8 @@ private slots:
         start.labelStart = 2;
         start.labelEnd = 50;
         start.mediumEvery = 5;
+        start.faceColor = 0xFF202020u;
+        start.bands = QStringLiteral("180, 220,#e00000");
         TParameterPanel panel;
         panel.setDesign(start);
         QList<Edit> seen;
@@ -181,6 +253,10 @@ private slots:
         QWidget *control = panel.findChild<QWidget *>(name);
         if (auto *box = qobject_cast<QComboBox *>(control)) {
             box->setCurrentIndex(typed.toInt());
+        } else if (auto *button = qobject_cast<TColourButton *>(control)) {
+            button->chooseColour(colourOf(typed));
+        } else if (auto *bands = qobject_cast<TBandsField *>(control)) {
+            bands->apply(parseBands(typed)); // as OK in the bands editor
         } else {
             fieldOf(control)->setText(typed);
             if (byCommand)
@@ -214,42 +290,67 @@ private slots:
 
     void rowsEnabled_data()
     {
-        QTest::addColumn<int>("style");
-        QTest::addColumn<bool>("autorotate");
-        QTest::addColumn<double>("mediumEvery");
+        QTest::addColumn<DialDesign>("design");
         QTest::addColumn<QStringList>("enabled"); // of the rows that can be disabled
         const QStringList numbers{"edLabelDecimals", "edLabelPrefix", "edLabelSuffix",
                                   "cbLabelPlus", "cbDecimalComma"};
         const QStringList medium{"edMediumLength", "edMediumWidth", "cbMediumShape"};
-        QTest::newRow("numbers") << 0 << false << 0.0 << numbers;
-        QTest::newRow("roman") << 1 << false << 0.0 << QStringList();
-        QTest::newRow("roman, IIII") << 2 << false << 0.0 << QStringList();
-        QTest::newRow("texts") << 3 << false << 0.0 << QStringList{"edLabelTexts"};
-        QTest::newRow("auto rotate") << 1 << true << 0.0 << QStringList{"cbLabelTurn"};
-        QTest::newRow("medium every 5") << 1 << false << 5.0 << medium;
-        QTest::newRow("all at once")
-            << 0 << true << 5.0 << numbers + medium + QStringList{"cbLabelTurn"};
+        const QStringList ends{"edLabelStart", "edLabelEnd", "edGridCount"};
+        const QStringList bandLooks{"edBandRadius", "edBandWidth"};
+        QTest::newRow("numbers") << romanWith([](DialDesign &d) { d.labelStyle = 0; })
+                                 << numbers + ends;
+        QTest::newRow("roman") << romanWith([](DialDesign &) {}) << ends;
+        QTest::newRow("roman, IIII") << romanWith([](DialDesign &d) { d.labelStyle = 2; }) << ends;
+        QTest::newRow("texts") << romanWith([](DialDesign &d) { d.labelStyle = 3; })
+                               << ends + QStringList{"edLabelTexts"};
+        QTest::newRow("auto rotate") << romanWith([](DialDesign &d) { d.autorotateLabels = true; })
+                                     << ends + QStringList{"cbLabelTurn"};
+        QTest::newRow("medium every 5")
+            << romanWith([](DialDesign &d) { d.mediumEvery = 5; }) << ends + medium;
+        QTest::newRow("power law") << romanWith([](DialDesign &d) { d.mapping = 2; })
+                                   << ends + QStringList{"edPowerExponent"};
+        QTest::newRow("log law") << romanWith([](DialDesign &d) { d.mapping = 1; }) << ends;
+        QTest::newRow("main mark values")
+            << romanWith([](DialDesign &d) { d.markValues = QStringLiteral("0, 5,20"); })
+            << QStringList();
+        QTest::newRow("main mark values refused")
+            << romanWith([](DialDesign &d) { d.markValues = QStringLiteral("0,20,5"); }) << ends;
+        QTest::newRow("main mark value alone")
+            << romanWith([](DialDesign &d) { d.markValues = QStringLiteral("5"); }) << ends;
+        QTest::newRow("arc line") << romanWith([](DialDesign &d) { d.baseline = 1; })
+                                  << ends + QStringList{"edBaselineWidth"};
+        QTest::newRow("one band") << romanWith([](DialDesign &d) {
+            d.bands = QStringLiteral("0,10,#FF0000");
+        }) << ends + bandLooks;
+        QTest::newRow("band that cannot be read")
+            << romanWith([](DialDesign &d) { d.bands = QStringLiteral("0,x,#FF0000"); }) << ends;
+        QTest::newRow("face colour") << romanWith([](DialDesign &d) { d.faceColor = 0xFF000000u; })
+                                     << ends + QStringList{"edFaceRadius"};
+        QTest::newRow("face outline alone") << romanWith([](DialDesign &d) { d.faceOutline = 1; })
+                                            << ends + QStringList{"edFaceRadius"};
+        DialDesign all = unusualDesign();
+        all.labelStyle = 0;
+        all.autorotateLabels = true;
+        QTest::newRow("all at once") << all
+                                     << numbers + medium + bandLooks
+                + QStringList{"cbLabelTurn", "edPowerExponent", "edBaselineWidth", "edFaceRadius"};
     }
 
     // Shown by setDesign() or entered control by control, a design enables the same rows.
     void rowsEnabled()
     {
-        QFETCH(int, style);
-        QFETCH(bool, autorotate);
-        QFETCH(double, mediumEvery);
+        QFETCH(DialDesign, design);
         QFETCH(QStringList, enabled);
         const QStringList dependent{"edLabelTexts",  "edLabelDecimals", "edLabelPrefix",
                                     "edLabelSuffix", "cbLabelPlus",     "cbDecimalComma",
                                     "cbLabelTurn",   "edMediumLength",  "edMediumWidth",
-                                    "cbMediumShape"};
-        DialDesign d = unusualDesign();
-        d.labelStyle = style;
-        d.autorotateLabels = autorotate;
-        d.mediumEvery = mediumEvery;
+                                    "cbMediumShape", "edPowerExponent", "edLabelStart",
+                                    "edLabelEnd",    "edGridCount",     "edBaselineWidth",
+                                    "edBandRadius",  "edBandWidth",     "edFaceRadius"};
         TParameterPanel shown;
-        shown.setDesign(d);
+        shown.setDesign(design);
         TParameterPanel entered;
-        enterDesign(entered, d);
+        enterDesign(entered, design);
         for (const TParameterPanel *panel : {&shown, &entered}) {
             const auto labels = panel->findChildren<QLabel *>();
             for (const DialParameter &p : dialParameters()) {
@@ -263,6 +364,189 @@ private slots:
                         QVERIFY2(l->isEnabled() == expected, p.objectName);
             }
         }
+    }
+
+    // None from the button's menu, then a colour again: two edits.
+    void optionalColourToNoneAndBack()
+    {
+        DialDesign start;
+        start.faceColor = 0xFF202020u;
+        TParameterPanel panel;
+        panel.setDesign(start);
+        QList<std::optional<TAlphaColor>> seen;
+        connect(&panel, &TParameterPanel::parameterEdited, this,
+                [&](const DialParameter &, const DialDesign &d) { seen << d.faceColor; });
+        auto *button = panel.findChild<TColourButton *>(QStringLiteral("edFaceColor"));
+        QAction *none = button->menu()->actions().constLast();
+        none->trigger();
+        QCOMPARE(button->text(), QStringLiteral("None"));
+        QVERIFY(!none->isEnabled());
+        button->chooseColour(0xFF404040u);
+        QCOMPARE(button->text(), QStringLiteral("#404040"));
+        QCOMPARE(seen, (QList<std::optional<TAlphaColor>>{std::nullopt, 0xFF404040u}));
+    }
+
+    // A click opens the colour dialog; its colour, alpha included, is the edit.
+    void colourFromItsDialog()
+    {
+        TParameterPanel panel;
+        QList<TAlphaColor> seen;
+        connect(&panel, &TParameterPanel::parameterEdited, this,
+                [&](const DialParameter &, const DialDesign &d) { seen << d.dividerColor; });
+        auto *button = panel.findChild<TColourButton *>(QStringLiteral("edDividerColor"));
+        whileDialogOpen<QColorDialog>(
+            panel, nullptr,
+            [](QColorDialog *dialog) {
+                dialog->setCurrentColor(QColor::fromRgba(0x80123456u));
+                dialog->accept();
+            },
+            [&] { button->click(); });
+        QCOMPARE(seen, QList<TAlphaColor>{0x80123456u});
+        QCOMPARE(button->text(), QStringLiteral("#80123456"));
+    }
+
+    void valueListWarning_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why"); // what the warning says, "" for none
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("rising") << "1, 2,3"
+                                << "";
+        QTest::newRow("falling") << "3,2,-1"
+                                 << "";
+        QTest::newRow("one value") << "5"
+                                   << "at least two";
+        QTest::newRow("not a number") << "1,x,3"
+                                      << "\"x\" is not a number";
+        QTest::newRow("empty item") << "1,,3"
+                                    << "an item is empty";
+        QTest::newRow("up and down") << "1,3,2"
+                                     << "only rise or only fall";
+    }
+
+    // A list the ring cannot take is kept as typed, with a warning sign that says why.
+    void valueListWarning()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        TParameterPanel panel;
+        auto *field = panel.findChild<TTextField *>(QStringLiteral("edMarkValues"));
+        field->setText(QStringLiteral("1,2"));
+        QTest::keyClick(field, Qt::Key_Return);
+        field->setText(typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(panel.design().markValues, typed);
+        QCOMPARE(field->problem().isEmpty(), why.isEmpty());
+        QVERIFY2(field->problem().contains(why), qPrintable(field->problem()));
+        QVERIFY(field->toolTip().contains(why));
+        QVERIFY(field->toolTip().contains(findDialParameter("edMarkValues")->toolTip()));
+    }
+
+    // The bands row opens its editor; OK with a band added is one edit, Cancel none.
+    void bandsEditorFromTheRow_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("bands");
+        QTest::newRow("ok") << true << "180,220,#E00000;176,220,#E00000";
+        QTest::newRow("cancel") << false << "180,220,#E00000";
+    }
+
+    void bandsEditorFromTheRow()
+    {
+        QFETCH(bool, accepted);
+        QFETCH(QString, bands);
+        DialDesign start;
+        start.labelMaxNumber = 220;
+        start.bands = QStringLiteral("180,220,#E00000");
+        TParameterPanel panel;
+        panel.setDesign(start);
+        QStringList seen;
+        connect(&panel, &TParameterPanel::parameterEdited, this,
+                [&](const DialParameter &, const DialDesign &d) { seen << d.bands; });
+        auto *field = panel.findChild<TBandsField *>(QStringLiteral("edBands"));
+        whileDialogOpen<TBandsDialog>(
+            panel, "BandsDialog",
+            [&](TBandsDialog *dialog) {
+                dialog->addBand(); // the last fifth of 0 to 220
+                accepted ? dialog->accept() : dialog->reject();
+            },
+            [&] { field->editButton()->click(); });
+        QCOMPARE(panel.design().bands, bands);
+        QCOMPARE(seen, accepted ? QStringList{bands} : QStringList());
+        QCOMPARE(field->findChild<QLabel *>()->text(),
+                 accepted ? QStringLiteral("2 bands") : QStringLiteral("1 band"));
+    }
+
+    // Add stops at the limit; Remove takes the current row.
+    void bandsDialogLimit()
+    {
+        TBandsDialog dialog({}, 0, 10, nullptr);
+        auto *add = dialog.findChild<QPushButton *>(QStringLiteral("addBand"));
+        auto *remove = dialog.findChild<QPushButton *>(QStringLiteral("removeBand"));
+        QVERIFY(!remove->isEnabled());
+        for (int i = 0; i < MaxBands; ++i)
+            add->click();
+        QCOMPARE(dialog.table()->rowCount(), MaxBands);
+        QVERIFY(!add->isEnabled());
+        dialog.addBand();
+        QCOMPARE(dialog.table()->rowCount(), MaxBands);
+        dialog.table()->setCurrentCell(3, TBandsDialog::ToColumn);
+        dialog.table()->item(3, TBandsDialog::FromColumn)->setText(QStringLiteral("1"));
+        remove->click();
+        QCOMPARE(dialog.table()->rowCount(), MaxBands - 1);
+        QVERIFY(add->isEnabled());
+        QCOMPARE(dialog.bands(), QList<ScaleBand>(MaxBands - 1, ScaleBand{8, 10}));
+    }
+
+    void bandsDialogCells_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("problem"); // under the table, keeping OK disabled
+        QTest::addColumn<QString>("bands");   // as OK would write them
+        QTest::newRow("rising") << "180"
+                                << "220"
+                                << ""
+                                << "0,1,#8000A000;180,220,#E00000";
+        QTest::newRow("to below from, kept") << "220"
+                                             << "180"
+                                             << ""
+                                             << "0,1,#8000A000;220,180,#E00000";
+        QTest::newRow("blanks and decimals") << " 1.50 "
+                                             << "-2"
+                                             << ""
+                                             << "0,1,#8000A000;1.5,-2,#E00000";
+        QTest::newRow("empty cell") << "180"
+                                    << " "
+                                    << "Row 2: \"To\" is empty."
+                                    << "0,1,#8000A000";
+        QTest::newRow("decimal comma") << "1,5"
+                                       << "2"
+                                       << "Row 2: \"From\" is not a number."
+                                       << "0,1,#8000A000";
+        QTest::newRow("infinite") << "inf"
+                                  << "2"
+                                  << "Row 2: \"From\" is not a number."
+                                  << "0,1,#8000A000";
+    }
+
+    void bandsDialogCells()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, problem);
+        QFETCH(QString, bands);
+        TBandsDialog dialog(parseBands(QStringLiteral("0,1,#00A000")), 0, 10, nullptr);
+        dialog.setBandColour(0, 0x8000A000u);
+        dialog.addBand();
+        QTableWidget *table = dialog.table();
+        table->item(1, TBandsDialog::FromColumn)->setText(from);
+        table->item(1, TBandsDialog::ToColumn)->setText(to);
+        QCOMPARE(dialog.problem(), problem);
+        auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QCOMPARE(ok->isEnabled(), problem.isEmpty());
+        QCOMPARE(formatBands(dialog.bands()), bands);
     }
 };
 

@@ -1,10 +1,14 @@
 #include "parameterPanel.h"
 
+#include "bandsDialog.h"
+#include "bandsField.h"
+#include "colourButton.h"
 #include "comboEdit.h"
 #include "comboTrackBar.h"
 #include "decimalEdit.h"
 #include "labelFont.h"
 #include "scaleFormat.h"
+#include "scaleLaw.h"
 #include "textField.h"
 #include "trimming.h"
 
@@ -19,6 +23,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -57,8 +62,42 @@ bool mediumMarks(const DialDesign &d)
     return d.mediumEvery > 0;
 }
 
+bool powerLaw(const DialDesign &d)
+{
+    return d.mapping == int(ScaleLaw::Power);
+}
+
+// Main mark values the ring draws: a list it refuses leaves the ends and the count in charge.
+bool listedValues(const DialDesign &d)
+{
+    bool ok = false;
+    return !parseValueList(d.markValues, &ok).isEmpty() && ok;
+}
+
+bool noListedValues(const DialDesign &d)
+{
+    return !listedValues(d);
+}
+
+bool arcLine(const DialDesign &d)
+{
+    return d.baseline != 0;
+}
+
+bool anyBand(const DialDesign &d)
+{
+    return !parseBands(d.bands).isEmpty();
+}
+
+// The outline is drawn at the face's radius even without a disc.
+bool faceDrawn(const DialDesign &d)
+{
+    return d.faceColor || d.faceOutline > 0;
+}
+
 // Parameters that do nothing in some designs besides those a check enables: Roman numerals
-// take no prefix, numbers no texts, and without medium marks their looks are moot.
+// take no prefix, numbers no texts, and without medium marks their looks are moot. A list
+// of main mark values stands in for the ends and the count.
 struct RowCondition
 {
     const char *name;
@@ -66,11 +105,15 @@ struct RowCondition
 };
 
 const RowCondition RowConditions[]{
-    {"edLabelTexts", textsStyle},    {"edLabelDecimals", numbersStyle},
-    {"edLabelPrefix", numbersStyle}, {"edLabelSuffix", numbersStyle},
-    {"cbLabelPlus", numbersStyle},   {"cbDecimalComma", numbersStyle},
-    {"edMediumLength", mediumMarks}, {"edMediumWidth", mediumMarks},
-    {"cbMediumShape", mediumMarks},
+    {"edLabelTexts", textsStyle},     {"edLabelDecimals", numbersStyle},
+    {"edLabelPrefix", numbersStyle},  {"edLabelSuffix", numbersStyle},
+    {"cbLabelPlus", numbersStyle},    {"cbDecimalComma", numbersStyle},
+    {"edMediumLength", mediumMarks},  {"edMediumWidth", mediumMarks},
+    {"cbMediumShape", mediumMarks},   {"edPowerExponent", powerLaw},
+    {"edLabelStart", noListedValues}, {"edLabelEnd", noListedValues},
+    {"edGridCount", noListedValues},  {"edBaselineWidth", arcLine},
+    {"edBandRadius", anyBand},        {"edBandWidth", anyBand},
+    {"edFaceRadius", faceDrawn},
 };
 
 bool doesSomething(const DialParameter &p, const DialDesign &d)
@@ -81,6 +124,38 @@ bool doesSomething(const DialParameter &p, const DialDesign &d)
         if (std::strcmp(c.name, p.objectName) == 0)
             return c.holds(d);
     return true;
+}
+
+// The scale's end values, where the bands editor suggests a new band.
+std::pair<double, double> scaleEnds(const DialDesign &d)
+{
+    bool ok = false;
+    const QList<double> listed = parseValueList(d.markValues, &ok);
+    if (ok && listed.size() >= 2)
+        return {listed.constFirst(), listed.constLast()};
+    return {d.labelStart, d.labelEnd.value_or(d.labelMaxNumber)};
+}
+
+// Why the ring cannot take a list of main mark values, or "" for one it takes (or none).
+QString valueListProblem(const QString &text)
+{
+    bool ok = false;
+    parseValueList(text, &ok);
+    if (ok)
+        return {};
+    const QStringList items = text.split(u',').mid(0, MaxValueItems);
+    for (const QString &item : items) {
+        bool number = false;
+        const double value = QStringView(item).trimmed().toDouble(&number);
+        if (item.trimmed().isEmpty())
+            return TParameterPanel::tr("Main mark values: an item is empty.");
+        if (!number || !std::isfinite(value))
+            return TParameterPanel::tr("Main mark values: \"%1\" is not a number.")
+                .arg(item.trimmed());
+    }
+    if (items.size() < 2)
+        return TParameterPanel::tr("Main mark values: at least two are needed.");
+    return TParameterPanel::tr("Main mark values must only rise or only fall.");
 }
 
 } // namespace
@@ -203,11 +278,37 @@ QWidget *TParameterPanel::createControl(const DialParameter &p, QWidget *parent)
         return box;
     }
     case K::Text:
-    case K::TextList: {
+    case K::TextList:
+    case K::NumberList: {
         auto *field = new TTextField(parent);
         if (p.maxLength > 0)
             field->setMaxLength(p.maxLength);
+        if (p.kind == K::NumberList)
+            connect(field, &TTextField::changed, field, [field, &p] {
+                const QString why = valueListProblem(field->value());
+                field->setProblem(why);
+                field->setToolTip(why.isEmpty() ? p.toolTip() : why + u'\n' + p.toolTip());
+            });
         connect(field, &TTextField::changed, this, [this, &p] { reportEdit(p); });
+        return field;
+    }
+    case K::Colour:
+    case K::OptionalColour: {
+        auto *button = new TColourButton(p.kind == K::OptionalColour, parent);
+        button->setDialogTitle(tr(p.fullCaption ? p.fullCaption : p.caption));
+        button->setColour(p.colour ? std::optional(DialDesign().*p.colour)
+                                   : DialDesign().*p.optionalColour);
+        connect(button, &TColourButton::changed, this, [this, &p] { reportEdit(p); });
+        return button;
+    }
+    case K::BandList: {
+        auto *field = new TBandsField(parent);
+        connect(field, &TBandsField::editRequested, this, [this, field] {
+            const auto [from, to] = scaleEnds(design());
+            if (const auto bands = TBandsDialog::edit(field->bands(), from, to, this))
+                field->apply(*bands);
+        });
+        connect(field, &TBandsField::changed, this, [this, &p] { reportEdit(p); });
         return field;
     }
     }
@@ -298,7 +399,17 @@ DialDesign TParameterPanel::design() const
             break;
         case K::Text:
         case K::TextList:
+        case K::NumberList:
             d.*p.text = static_cast<TTextField *>(c)->value();
+            break;
+        case K::Colour:
+            d.*p.colour = static_cast<TColourButton *>(c)->colour().value_or(0);
+            break;
+        case K::OptionalColour:
+            d.*p.optionalColour = static_cast<TColourButton *>(c)->colour();
+            break;
+        case K::BandList:
+            d.*p.text = static_cast<TBandsField *>(c)->value();
             break;
         }
     }
@@ -332,10 +443,14 @@ void TParameterPanel::commitTyping()
             break;
         case K::Text:
         case K::TextList:
+        case K::NumberList:
             static_cast<TTextField *>(c)->commitTyping();
             break;
         case K::Check:
         case K::Choice:
+        case K::Colour:
+        case K::OptionalColour:
+        case K::BandList:
             break; // nothing half-done
         }
     }
@@ -389,7 +504,17 @@ void TParameterPanel::setControl(const DialParameter &p, const DialDesign &desig
         break;
     case K::Text:
     case K::TextList:
+    case K::NumberList:
         static_cast<TTextField *>(c)->setValue(design.*p.text);
+        break;
+    case K::Colour:
+        static_cast<TColourButton *>(c)->setColour(design.*p.colour);
+        break;
+    case K::OptionalColour:
+        static_cast<TColourButton *>(c)->setColour(design.*p.optionalColour);
+        break;
+    case K::BandList:
+        static_cast<TBandsField *>(c)->setValue(design.*p.text);
         break;
     }
 }

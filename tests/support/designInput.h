@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bandsField.h"
+#include "colourButton.h"
 #include "comboEdit.h"
 #include "comboTrackBar.h"
 #include "decimalEdit.h"
@@ -40,7 +42,18 @@ inline void enterDesign(TParameterPanel &panel, const DialDesign &design)
             break;
         case DialParameterKind::Text:
         case DialParameterKind::TextList:
+        case DialParameterKind::NumberList:
             static_cast<TTextField *>(control)->setValue(design.*p.text);
+            break;
+        case DialParameterKind::Colour:
+            static_cast<TColourButton *>(control)->chooseColour(design.*p.colour);
+            break;
+        case DialParameterKind::OptionalColour:
+            static_cast<TColourButton *>(control)->chooseColour(design.*p.optionalColour);
+            break;
+        case DialParameterKind::BandList:
+            // As the bands editor writes them: "from,to,#colour" items, none it cannot read.
+            static_cast<TBandsField *>(control)->apply(parseBands(design.*p.text));
             break;
         }
     }
