@@ -152,7 +152,9 @@ void TBandsDialog::addBand()
     const double from = std::round((m_scaleFrom + 0.8 * (m_scaleTo - m_scaleFrom)) * SuggestionStep)
         / SuggestionStep;
     appendRow({from, m_scaleTo, ScaleBand().colour});
+    // Typing goes straight into the new band.
     m_table->setCurrentCell(m_table->rowCount() - 1, FromColumn);
+    m_table->setFocus();
     showState();
 }
 
@@ -180,8 +182,11 @@ void TBandsDialog::appendRow(const ScaleBand &band)
     const QSignalBlocker quiet(m_table);
     const int row = m_table->rowCount();
     m_table->insertRow(row);
-    m_table->setItem(row, FromColumn, new QTableWidgetItem(numberText(band.from)));
-    m_table->setItem(row, ToColumn, new QTableWidgetItem(numberText(band.to)));
+    for (int column : {FromColumn, ToColumn}) {
+        auto *number = new QTableWidgetItem(numberText(column == FromColumn ? band.from : band.to));
+        number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_table->setItem(row, column, number);
+    }
     auto *colour = new QTableWidgetItem;
     colour->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     m_table->setItem(row, ColourColumn, colour);
