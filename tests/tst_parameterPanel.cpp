@@ -416,11 +416,11 @@ private slots:
         QTest::newRow("falling") << "3,2,-1"
                                  << "";
         QTest::newRow("one value") << "5"
-                                   << "at least two";
+                                   << "At least two values";
         QTest::newRow("not a number") << "1,x,3"
                                       << "\"x\" is not a number";
         QTest::newRow("empty item") << "1,,3"
-                                    << "an item is empty";
+                                    << "An item is empty";
         QTest::newRow("up and down") << "1,3,2"
                                      << "only rise or only fall";
     }

@@ -37,7 +37,10 @@ QIcon colourSwatch(std::optional<TAlphaColor> colour, QSize size)
     painter.setPen(Qt::gray);
     painter.drawRect(inside);
     painter.end();
-    return QIcon(pixmap);
+    // A selected table cell would otherwise tint the swatch with the highlight.
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 std::optional<TAlphaColor> askColour(TAlphaColor initial, const QString &title, QWidget *parent)
@@ -55,6 +58,8 @@ TColourButton::TColourButton(bool optional, QWidget *parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIconSize(SwatchSize);
+    // As wide as the other controls of the panel, whatever the colour's text.
+    setSizePolicy(QSizePolicy::Expanding, sizePolicy().verticalPolicy());
     if (m_optional) {
         auto *menu = new QMenu(this);
         menu->addAction(tr("Choose colour\u2026"), this, &TColourButton::pick);

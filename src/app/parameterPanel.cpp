@@ -148,14 +148,13 @@ QString valueListProblem(const QString &text)
         bool number = false;
         const double value = QStringView(item).trimmed().toDouble(&number);
         if (item.trimmed().isEmpty())
-            return TParameterPanel::tr("Main mark values: an item is empty.");
+            return TParameterPanel::tr("An item is empty.");
         if (!number || !std::isfinite(value))
-            return TParameterPanel::tr("Main mark values: \"%1\" is not a number.")
-                .arg(item.trimmed());
+            return TParameterPanel::tr("\"%1\" is not a number.").arg(item.trimmed());
     }
     if (items.size() < 2)
-        return TParameterPanel::tr("Main mark values: at least two are needed.");
-    return TParameterPanel::tr("Main mark values must only rise or only fall.");
+        return TParameterPanel::tr("At least two values are needed.");
+    return TParameterPanel::tr("The values must only rise or only fall.");
 }
 
 } // namespace
