@@ -1,5 +1,6 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
+#include "dialDocument.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
 #include "isolatedSettings.h"

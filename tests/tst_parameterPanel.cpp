@@ -295,7 +295,7 @@ private slots:
         const QStringList numbers{"edLabelDecimals", "edLabelPrefix", "edLabelSuffix",
                                   "cbLabelPlus", "cbDecimalComma"};
         const QStringList medium{"edMediumLength", "edMediumWidth", "cbMediumShape"};
-        const QStringList ends{"edLabelStart", "edLabelEnd", "edGridCount"};
+        const QStringList ends{"edLabelStart", "edLabelEnd", "edGridCount", "cbLabelMaxNumber"};
         const QStringList bandLooks{"edBandRadius", "edBandWidth"};
         QTest::newRow("numbers") << romanWith([](DialDesign &d) { d.labelStyle = 0; })
                                  << numbers + ends;
@@ -331,6 +331,10 @@ private slots:
         DialDesign all = unusualDesign();
         all.labelStyle = 0;
         all.autorotateLabels = true;
+        QTest::newRow("end value") << romanWith([](DialDesign &d) { d.labelEnd = 12; })
+                                   << QStringList{"edLabelStart", "edLabelEnd", "edGridCount"};
+        QTest::newRow("si") << romanWith([](DialDesign &d) { d.labelStyle = 4; })
+                            << ends + numbers.mid(1);
         QTest::newRow("all at once") << all
                                      << numbers + medium + bandLooks
                 + QStringList{"cbLabelTurn", "edPowerExponent", "edBaselineWidth", "edFaceRadius"};
@@ -341,12 +345,12 @@ private slots:
     {
         QFETCH(DialDesign, design);
         QFETCH(QStringList, enabled);
-        const QStringList dependent{"edLabelTexts",  "edLabelDecimals", "edLabelPrefix",
-                                    "edLabelSuffix", "cbLabelPlus",     "cbDecimalComma",
-                                    "cbLabelTurn",   "edMediumLength",  "edMediumWidth",
-                                    "cbMediumShape", "edPowerExponent", "edLabelStart",
-                                    "edLabelEnd",    "edGridCount",     "edBaselineWidth",
-                                    "edBandRadius",  "edBandWidth",     "edFaceRadius"};
+        const QStringList dependent{
+            "edLabelTexts",  "edLabelDecimals", "edLabelPrefix",   "edLabelSuffix",
+            "cbLabelPlus",   "cbDecimalComma",  "cbLabelTurn",     "edMediumLength",
+            "edMediumWidth", "cbMediumShape",   "edPowerExponent", "edLabelStart",
+            "edLabelEnd",    "edGridCount",     "edBaselineWidth", "edBandRadius",
+            "edBandWidth",   "edFaceRadius",    "cbLabelMaxNumber"};
         TParameterPanel shown;
         shown.setDesign(design);
         TParameterPanel entered;

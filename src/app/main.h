@@ -179,7 +179,7 @@ private:
     QFileDialog *SaveDialog1 = nullptr;    // image export dialog
     QFileDialog *m_vectorDialog = nullptr; // SVG and PDF export dialog
     QStringList m_recentFiles;
-    int m_panelWidth = 0;  // the panel's width while the dial has room for it
+    int m_panelWidth = 0;   // the panel's width while the dial has room for it
     QString m_scaleWarning; // the scale-law warning last shown
-    QImage m_exportCanvas; // kept between PNG exports of one size
+    QImage m_exportCanvas;  // kept between PNG exports of one size
 };

@@ -52,6 +52,12 @@ bool numbersStyle(const DialDesign &d)
     return d.labelStyle == int(LabelStyle::Numbers);
 }
 
+// SI labels are numbers too: they take a prefix, a unit, a sign and a decimal comma.
+bool writtenNumbers(const DialDesign &d)
+{
+    return numbersStyle(d) || d.labelStyle == int(LabelStyle::Si);
+}
+
 bool textsStyle(const DialDesign &d)
 {
     return d.labelStyle == int(LabelStyle::Texts);
@@ -77,6 +83,12 @@ bool listedValues(const DialDesign &d)
 bool noListedValues(const DialDesign &d)
 {
     return !listedValues(d);
+}
+
+// Label Max is the end only while no End value and no list name one.
+bool labelMaxIsTheEnd(const DialDesign &d)
+{
+    return !d.labelEnd && !listedValues(d);
 }
 
 bool arcLine(const DialDesign &d)
@@ -105,15 +117,15 @@ struct RowCondition
 };
 
 const RowCondition RowConditions[]{
-    {"edLabelTexts", textsStyle},     {"edLabelDecimals", numbersStyle},
-    {"edLabelPrefix", numbersStyle},  {"edLabelSuffix", numbersStyle},
-    {"cbLabelPlus", numbersStyle},    {"cbDecimalComma", numbersStyle},
-    {"edMediumLength", mediumMarks},  {"edMediumWidth", mediumMarks},
-    {"cbMediumShape", mediumMarks},   {"edPowerExponent", powerLaw},
-    {"edLabelStart", noListedValues}, {"edLabelEnd", noListedValues},
-    {"edGridCount", noListedValues},  {"edBaselineWidth", arcLine},
-    {"edBandRadius", anyBand},        {"edBandWidth", anyBand},
-    {"edFaceRadius", faceDrawn},
+    {"edLabelTexts", textsStyle},      {"edLabelDecimals", numbersStyle},
+    {"edLabelPrefix", writtenNumbers}, {"edLabelSuffix", writtenNumbers},
+    {"cbLabelPlus", writtenNumbers},   {"cbDecimalComma", writtenNumbers},
+    {"edMediumLength", mediumMarks},   {"edMediumWidth", mediumMarks},
+    {"cbMediumShape", mediumMarks},    {"edPowerExponent", powerLaw},
+    {"edLabelStart", noListedValues},  {"edLabelEnd", noListedValues},
+    {"edGridCount", noListedValues},   {"edBaselineWidth", arcLine},
+    {"edBandRadius", anyBand},         {"edBandWidth", anyBand},
+    {"edFaceRadius", faceDrawn},       {"cbLabelMaxNumber", labelMaxIsTheEnd},
 };
 
 bool doesSomething(const DialParameter &p, const DialDesign &d)

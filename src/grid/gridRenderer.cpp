@@ -74,8 +74,7 @@ TGridHelper::ScalePlan TGridHelper::scalePlan() const
         plan.count = FgridItems;
     }
     // A law that cannot take the range draws the ring linear; scaleWarning() says why.
-    plan.law = scaleProblem(m.law, plan.a, plan.b, m.exponent).isEmpty() ? m.law
-                                                                          : ScaleLaw::Linear;
+    plan.law = scaleProblem(m.law, plan.a, plan.b, m.exponent).isEmpty() ? m.law : ScaleLaw::Linear;
     plan.classicAngles = plan.law == ScaleLaw::Linear && !listed;
     if (plan.classicAngles && FlabelFormat.classicValues())
         return plan;
@@ -105,8 +104,7 @@ QString TGridHelper::scaleWarning() const
                                 : FlabelFormat.end.value_or(double(FlabelMaxNumber));
         problem = scaleProblem(m.law, a, b, m.exponent);
     }
-    return problem.isEmpty() ? QString()
-                             : QStringLiteral("ring 1: %1; drawn linear").arg(problem);
+    return problem.isEmpty() ? QString() : QStringLiteral("ring 1: %1; drawn linear").arg(problem);
 }
 
 void TGridHelper::drawFace(TCanvas &canvas)
@@ -140,17 +138,16 @@ void TGridHelper::drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep)
         if (!std::isfinite(t0) || !std::isfinite(t1) || from == to)
             continue;
         canvas.setFillColor(band.colour);
-        canvas.fillRingSector(FpointCenter, float(r0), float(r1),
-                              float(FangleStart + t0 * sweep), float(FangleStart + t1 * sweep),
-                              FdrawOpacity);
+        canvas.fillRingSector(FpointCenter, float(r0), float(r1), float(FangleStart + t0 * sweep),
+                              float(FangleStart + t1 * sweep), FdrawOpacity);
     }
     if (Fdecor.arcLine == ArcLine::None)
         return;
     const double r = Fdecor.arcLine == ArcLine::Inner ? FgridRadius : FgridRadius + FgridLength;
     canvas.setStrokeColor(FcolorGridMain);
     canvas.setStrokeThickness(calcSizePercentToPix(Fdecor.arcLineWidth));
-    canvas.strokeArc(FpointCenter, float(calcPercentToRadius(r)), FangleStart,
-                     FangleStart + sweep, FdrawOpacity);
+    canvas.strokeArc(FpointCenter, float(calcPercentToRadius(r)), FangleStart, FangleStart + sweep,
+                     FdrawOpacity);
 }
 
 // Where a mark of `lengthPercent` of the grid length stands within the main marks' span.
@@ -280,8 +277,8 @@ void TGridHelper::draw(TCanvas &canvas)
                 dividerAngle += dividerStep;
             }
         } else if (!last) {
-            const QList<double> between
-                = dividerValues(plan.values.at(i), plan.values.at(i + 1), FgridDividers);
+            const QList<double> between = dividerValues(plan.values.at(i), plan.values.at(i + 1),
+                                                        FgridDividers);
             for (int d = 1; d <= int(between.size()); ++d) {
                 const float dividerAngle = angleAt(plan.fractionOf(between.at(d - 1)));
                 if (!std::isfinite(dividerAngle))

@@ -317,8 +317,7 @@ bool checkProjectValue(const DialParameter &parameter, const QString &value, QSt
             ? true
             : refuse(QStringLiteral("not one of ") + parameter.rangeText());
     case DialParameterKind::Colour:
-        return parseColour(value.trimmed()) ? true
-                                            : refuse(QStringLiteral("not a colour #RRGGBB"));
+        return parseColour(value.trimmed()) ? true : refuse(QStringLiteral("not a colour #RRGGBB"));
     case DialParameterKind::OptionalColour:
         return value.trimmed().isEmpty() || parseColour(value.trimmed())
             ? true
@@ -334,8 +333,7 @@ bool checkProjectValue(const DialParameter &parameter, const QString &value, QSt
     case DialParameterKind::NumberList: {
         bool ok = false;
         parseValueList(value, &ok);
-        return ok ? true
-                  : refuse(QStringLiteral("not numbers that only rise or only fall"));
+        return ok ? true : refuse(QStringLiteral("not numbers that only rise or only fall"));
     }
     case DialParameterKind::FontName:
     case DialParameterKind::Text:

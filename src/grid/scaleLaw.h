@@ -21,9 +21,9 @@ inline constexpr int MaxBands = 16;
 struct ScaleMapping
 {
     ScaleLaw law = ScaleLaw::Linear;
-    double exponent = 0.5;     // of the power law
-    QList<double> markValues;  // the main marks' values, when given as a list
-    bool refusedList = false;  // a list was given that does not rise or fall: drawn linear
+    double exponent = 0.5;    // of the power law
+    QList<double> markValues; // the main marks' values, when given as a list
+    bool refusedList = false; // a list was given that does not rise or fall: drawn linear
     friend bool operator==(const ScaleMapping &a, const ScaleMapping &b)
     {
         return a.law == b.law && a.exponent == b.exponent && a.markValues == b.markValues
