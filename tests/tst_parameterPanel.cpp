@@ -177,6 +177,49 @@ private slots:
         QCOMPARE(edits, 0);
     }
 
+    void longListsKeepEveryCharacter()
+    {
+        // Far past QLineEdit's own limit; the next edit of another control must not cut it.
+        DialDesign d;
+        QStringList values;
+        for (int i = 0; i < 200; ++i)
+            values << QString::number(i) + QStringLiteral(".000000000000000000000000000000");
+        d.markValues = values.join(u',');
+        d.labelTexts = QString(40000, u'x');
+        QVERIFY(d.markValues.size() > 6000);
+        TParameterPanel panel;
+        panel.setDesign(d);
+        QCOMPARE(panel.design().markValues, d.markValues);
+        QCOMPARE(panel.design().labelTexts, d.labelTexts);
+    }
+
+    void decimalFieldsTakeTheLocalesComma_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma") << "1,5" << 1.5;
+        QTest::newRow("point") << "1.5" << 1.5;
+        QTest::newRow("group separator") << "1.500,5" << 2.0; // refused: the shown value stays
+    }
+
+    void decimalFieldsTakeTheLocalesComma()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TParameterPanel panel;
+        DialDesign d;
+        d.labelStart = 2;
+        panel.setDesign(d);
+        auto *field = qobject_cast<QLineEdit *>(
+            fieldOf(panel.findChild<QWidget *>(QStringLiteral("edLabelStart"))));
+        field->setText(typed);
+        panel.commitTyping();
+        QLocale::setDefault(before);
+        QCOMPARE(panel.design().labelStart, value);
+    }
+
     void oneEditPerChange_data()
     {
         QTest::addColumn<QString>("name");

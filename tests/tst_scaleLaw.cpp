@@ -108,7 +108,10 @@ private slots:
             << ScaleLaw::Power << 0.0 << 100.0 << 0.0
             << QStringLiteral("a power scale needs an exponent above 0");
         QTest::newRow("dB amplitude") << ScaleLaw::DbAmplitude << -20.0 << 3.0 << 0.5 << QString();
-        QTest::newRow("dB power any range") << ScaleLaw::DbPower << 0.0 << 0.0 << 0.5 << QString();
+        QTest::newRow("dB falling") << ScaleLaw::DbAmplitude << 3.0 << -20.0 << 0.5
+                                    << "a dB scale needs an end above its start";
+        QTest::newRow("dB without range")
+            << ScaleLaw::DbPower << 0.0 << 0.0 << 0.5 << "a dB scale needs an end above its start";
     }
 
     void scaleProblem()

@@ -140,6 +140,10 @@ private slots:
         QCOMPARE(c.texts.last().text, QStringLiteral("XII"));
         QCOMPARE(qRound(angleOf(c.texts.last().rect.center())), 270);
         QCOMPARE(qRound(angleOf(c.lines.first().to)), 270);
+        // On a dB law the first mark stands past the start: the last is a mark of its own.
+        RecordingCanvas decibels;
+        drawInto(decibels, {"edMarkValues=-20,0,3", "cbMapping=db-amplitude", "cbJoinEnds=true"});
+        QCOMPARE(decibels.lines.size(), 3);
         // Not a full circle: nothing is joined.
         RecordingCanvas open;
         drawInto(open, {"edAngleLength=350", "cbJoinEnds=true"});

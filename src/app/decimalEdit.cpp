@@ -22,16 +22,20 @@ QString decimalText(double value, int decimals)
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-// A plain decimal number; a comma is no separator of any kind, so "1,5" is refused.
+// A number typed in the user's locale or with a plain decimal point. Group separators are
+// refused, so "1,5" is one and a half where the comma is the decimal sign and nothing
+// elsewhere, never fifteen.
 std::optional<double> parsedNumber(const QString &text)
 {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = c.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const QString t = text.trimmed();
+    for (QLocale locale : {QLocale(), QLocale::c()}) {
+        locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double value = locale.toDouble(t, &ok);
+        if (ok && std::isfinite(value))
+            return value;
+    }
+    return std::nullopt;
 }
 
 } // namespace

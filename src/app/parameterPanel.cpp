@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -292,8 +293,8 @@ QWidget *TParameterPanel::createControl(const DialParameter &p, QWidget *parent)
     case K::TextList:
     case K::NumberList: {
         auto *field = new TTextField(parent);
-        if (p.maxLength > 0)
-            field->setMaxLength(p.maxLength);
+        // Lists have no limit of their own: QLineEdit's default would cut a long one.
+        field->setMaxLength(p.maxLength > 0 ? p.maxLength : std::numeric_limits<int>::max());
         if (p.kind == K::NumberList)
             connect(field, &TTextField::changed, field, [field, &p] {
                 const QString why = valueListProblem(field->value());

@@ -245,7 +245,10 @@ void TGridHelper::draw(TCanvas &canvas)
     const float labelStep = count > 1 ? (FlabelMaxNumber - FlabelMinNumber) / float(count - 1)
                                       : 0.0f;
     // On a full circle the last mark falls on the first: joined, it is drawn once.
-    const bool joined = format.joinEnds && count >= 2 && std::abs(FangleLength) == 360;
+    // On the dB laws the first mark stands past Angle start, so nothing falls on it.
+    const bool seam = plan.classicAngles
+        || (plan.fractions.front() == 0 && plan.fractions.back() == 1);
+    const bool joined = format.joinEnds && count >= 2 && std::abs(FangleLength) == 360 && seam;
     const int every = std::max(1, format.every);
     // Along any other law an angle comes from the value's place on the scale, never from
     // accumulated steps.

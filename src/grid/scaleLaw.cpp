@@ -127,6 +127,9 @@ QString scaleProblem(ScaleLaw law, double a, double b, double exponent)
         break;
     case ScaleLaw::DbAmplitude:
     case ScaleLaw::DbPower:
+        // The end is full scale, 0 dB; a scale that falls towards it would wrap past the sweep.
+        if (!(b > a))
+            return QStringLiteral("a dB scale needs an end above its start");
         break;
     }
     return {};

@@ -41,7 +41,8 @@ double scaleFraction(ScaleLaw law, double a, double b, double v, double exponent
 // Why `law` cannot draw a scale from a to b, as one sentence without the ring's name ("a log
 // scale needs start and end above 0"), or "" when it can. Log needs a, b > 0 and a != b; Power
 // needs a, b >= 0, a != b and an exponent > 0; Linear needs a != b only for
-// scaleFraction (the renderer's classic path never asks); the dB laws take any a, b.
+// scaleFraction (the renderer's classic path never asks); the dB laws need b > a, the end
+// being full scale.
 QString scaleProblem(ScaleLaw law, double a, double b, double exponent = 0.5);
 
 // The values of n main marks from a to b: geometric a·(b/a)^(i/(n−1)) for Log (so its fraction
