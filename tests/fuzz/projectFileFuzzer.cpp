@@ -3,7 +3,7 @@
 // draws it, and whatever design it reads must survive being written and read again unchanged
 // (a font name with unpaired UTF-16 surrogates excepted: no encoding can hold those). The strict
 // check of single values must never crash either, and must take every value a file is written
-// with, or --set could not repeat what a saved file holds.
+// with (but for lists kept as typed), or --set could not repeat what a saved file holds.
 
 #include "gridDrawHelper.h"
 #include "projectFile.h"
@@ -43,9 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (grid.labelsFontName() != state.labelFont || trimControlAndBlanks(state.labelFont).isEmpty())
         std::abort();
 
-    for (const DialParameter *p : projectFileOrder())
-        if (!checkProjectValue(*p, projectValueText(*p, design), nullptr))
+    // Band and value lists are kept as typed, items the drawing skips included; the strict
+    // check refuses those on purpose.
+    for (const DialParameter *p : projectFileOrder()) {
+        const bool keptAsTyped = p->kind == DialParameterKind::BandList
+            || p->kind == DialParameterKind::NumberList;
+        if (!keptAsTyped && !checkProjectValue(*p, projectValueText(*p, design), nullptr))
             std::abort();
+    }
 
     if (QString::fromUtf8(design.fontName.toUtf8()) != design.fontName)
         return 0;
