@@ -2,12 +2,12 @@
 
 #include "fieldUndo.h"
 #include "rounding.h"
+#include "typedNumber.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSlider>
 #include <QWheelEvent>
 
@@ -17,27 +17,6 @@
 namespace {
 constexpr int FieldWidth = 56;
 constexpr int PageStep = 10;
-
-// Reads a number typed in the user's locale or with a plain decimal point. Where tenths count,
-// a group separator is refused: "0,5" must not become 5.
-bool parseNumber(const QString &text, bool tenths, double *value)
-{
-    bool ok = false;
-    const QString t = text.trimmed();
-    QLocale user;
-    QLocale c = QLocale::c();
-    if (tenths) {
-        user.setNumberOptions(user.numberOptions() | QLocale::RejectGroupSeparator);
-        c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
-    }
-    double v = user.toDouble(t, &ok);
-    if (!ok)
-        v = c.toDouble(t, &ok);
-    if (!ok || std::isnan(v))
-        return false;
-    *value = v;
-    return true;
-}
 } // namespace
 
 TComboTrackBar::TComboTrackBar(int maximum, QWidget *parent)
@@ -114,9 +93,8 @@ void TComboTrackBar::showValue()
 
 void TComboTrackBar::commitText()
 {
-    double typed = 0;
-    if (parseNumber(m_edit->text(), m_decimals > 0, &typed))
-        setValue(typed);
+    if (const std::optional<double> typed = typedNumber(m_edit->text(), m_decimals > 0))
+        setValue(*typed);
     else
         showValue(); // not a number: show the value that stays
     // Committed typing is undone as a change of the design, not letter by letter in the field.

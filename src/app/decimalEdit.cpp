@@ -2,43 +2,10 @@
 
 #include "dialDesign.h"
 #include "fieldUndo.h"
-
-#include <QLocale>
+#include "scaleFormat.h"
+#include "typedNumber.h"
 
 #include <cmath>
-
-namespace {
-
-// As files write numbers: C locale, no more decimals than needed, "0" for zero.
-QString decimalText(double value, int decimals)
-{
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
-// A number typed in the user's locale or with a plain decimal point. Group separators are
-// refused, so "1,5" is one and a half where the comma is the decimal sign and nothing
-// elsewhere, never fifteen.
-std::optional<double> parsedNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (QLocale locale : {QLocale(), QLocale::c()}) {
-        locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
-        bool ok = false;
-        const double value = locale.toDouble(t, &ok);
-        if (ok && std::isfinite(value))
-            return value;
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 TDecimalEdit::TDecimalEdit(const DialParameter &parameter, QWidget *parent)
     : QLineEdit(parent)
@@ -78,7 +45,8 @@ void TDecimalEdit::commit()
     const QString typed = text().trimmed();
     if (typed.isEmpty() && m_parameter.kind == DialParameterKind::OptionalDecimal)
         setValue(std::nullopt);
-    else if (const std::optional<double> number = parsedNumber(typed))
+    else if (const std::optional<double> number = typedNumber(typed, true);
+             number && std::isfinite(*number))
         setValue(number);
     else
         showValue(); // not a number: show the value that stays

@@ -6,10 +6,11 @@
 
 struct DialParameter;
 
-// A field for a decimal parameter, typed with a plain decimal point. A committed text (Enter,
-// leaving the field, commitTyping()) is rounded half to even at the parameter's decimals and
-// kept within its range; text that is no number brings back the value shown. An optional
-// parameter takes an empty field as none. changed() fires once per value that really changes.
+// A field for a decimal parameter, typed in the user's locale or with a plain decimal point. A
+// committed text (Enter, leaving the field, commitTyping()) is rounded half to even at the
+// parameter's decimals and kept within its range; text that is no number brings back the value
+// shown. An optional parameter takes an empty field as none. changed() fires once per value that
+// really changes.
 class TDecimalEdit : public QLineEdit
 {
     Q_OBJECT

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class TCanvas;
 
 // The size of the window's model before its first paint.
@@ -127,6 +129,8 @@ private:
                   float outer, float angle);
     void drawLabel(TCanvas &canvas, const QString &text, float angle);
     struct ScalePlan;
+    // The scale's first and last value: a list's ends, or the start and end values.
+    std::pair<double, double> scaleRange() const;
     ScalePlan scalePlan() const;
     void drawFace(TCanvas &canvas);
     void drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep);

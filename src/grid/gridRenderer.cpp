@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 // Room left around a label's text box so that glyphs reaching past their advance
@@ -57,22 +58,23 @@ struct TGridHelper::ScalePlan
     double fractionOf(double v) const { return scaleFraction(law, a, b, v, exponent); }
 };
 
+std::pair<double, double> TGridHelper::scaleRange() const
+{
+    const QList<double> &listed = FscaleMapping.markValues;
+    if (listed.size() >= 2)
+        return {listed.first(), listed.last()};
+    return {FlabelFormat.start, FlabelFormat.end.value_or(double(FlabelMaxNumber))};
+}
+
 TGridHelper::ScalePlan TGridHelper::scalePlan() const
 {
     const ScaleMapping &m = FscaleMapping;
     ScalePlan plan;
     plan.exponent = m.exponent;
     const bool listed = m.markValues.size() >= 2;
-    if (listed) {
-        plan.values = m.markValues;
-        plan.a = m.markValues.first();
-        plan.b = m.markValues.last();
-        plan.count = int(m.markValues.size());
-    } else {
-        plan.a = FlabelFormat.start;
-        plan.b = FlabelFormat.end.value_or(double(FlabelMaxNumber));
-        plan.count = FgridItems;
-    }
+    std::tie(plan.a, plan.b) = scaleRange();
+    plan.values = listed ? m.markValues : QList<double>();
+    plan.count = listed ? int(m.markValues.size()) : FgridItems;
     // A law that cannot take the range draws the ring linear; scaleWarning() says why.
     plan.law = scaleProblem(m.law, plan.a, plan.b, m.exponent).isEmpty() ? m.law : ScaleLaw::Linear;
     plan.classicAngles = plan.law == ScaleLaw::Linear && !listed;
@@ -98,10 +100,7 @@ QString TGridHelper::scaleWarning() const
     if (m.refusedList) {
         problem = QStringLiteral("the main mark values must only rise or only fall");
     } else if (m.law != ScaleLaw::Linear) {
-        const bool listed = m.markValues.size() >= 2;
-        const double a = listed ? m.markValues.first() : FlabelFormat.start;
-        const double b = listed ? m.markValues.last()
-                                : FlabelFormat.end.value_or(double(FlabelMaxNumber));
+        const auto [a, b] = scaleRange();
         problem = scaleProblem(m.law, a, b, m.exponent);
     }
     return problem.isEmpty() ? QString() : QStringLiteral("ring 1: %1; drawn linear").arg(problem);

@@ -72,19 +72,6 @@ double legacyWholeValue(const DialParameter &parameter, double value)
     return whole;
 }
 
-// A number as files hold it: C locale, no more decimals than needed.
-QString decimalText(double value, int decimals)
-{
-    QString text = numberText(value, decimals);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text;
-}
-
 // A C-locale number, blanks around it allowed; none for anything else.
 std::optional<double> parsedNumber(const QString &text)
 {

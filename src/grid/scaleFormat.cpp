@@ -74,6 +74,18 @@ QString romanNumeral(int value, bool iiii)
     return text;
 }
 
+QString decimalText(double value, int decimals)
+{
+    QString text = numberText(value, decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
 QString labelText(const LabelFormat &format, double value, int ordinal)
 {
     switch (format.style) {
