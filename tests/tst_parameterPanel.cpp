@@ -67,6 +67,9 @@ DialDesign unusualDesign()
     d.faceColor = 0xFF202020u;
     d.faceRadius = 96;
     d.faceOutline = 0.5;
+    d.linkRing = 1;
+    d.linkFactor = 1.609344;
+    d.linkOffset = -17.5;
     return d;
 }
 
@@ -150,7 +153,7 @@ private slots:
             captions << h->text();
         QCOMPARE(captions,
                  (QStringList{"Values and text", "Label placement", "Marks", "Colours and face",
-                              "Bands and arc line", "Scale law"}));
+                              "Bands and arc line", "Scale law", "Follow ring"}));
         for (QToolButton *h : headers) {
             QVERIFY(!h->isChecked());
             h->setChecked(true);
@@ -389,11 +392,12 @@ private slots:
         QFETCH(DialDesign, design);
         QFETCH(QStringList, enabled);
         const QStringList dependent{
-            "edLabelTexts",  "edLabelDecimals", "edLabelPrefix",   "edLabelSuffix",
-            "cbLabelPlus",   "cbDecimalComma",  "cbLabelTurn",     "edMediumLength",
-            "edMediumWidth", "cbMediumShape",   "edPowerExponent", "edLabelStart",
-            "edLabelEnd",    "edGridCount",     "edBaselineWidth", "edBandRadius",
-            "edBandWidth",   "edFaceRadius",    "cbLabelMaxNumber"};
+            "edLabelTexts", "edLabelDecimals", "edLabelPrefix", "edLabelSuffix", "cbLabelPlus",
+            "cbDecimalComma", "cbLabelTurn", "edMediumLength", "edMediumWidth", "cbMediumShape",
+            "edPowerExponent", "edLabelStart", "edLabelEnd", "edGridCount", "edBaselineWidth",
+            "edBandRadius", "edBandWidth", "edFaceRadius", "cbLabelMaxNumber",
+            // Ring 1 follows no ring.
+            "cbLinkRing", "edLinkFactor", "edLinkOffset"};
         TParameterPanel shown;
         shown.setDesign(design);
         TParameterPanel entered;

@@ -200,8 +200,9 @@ private slots:
         QStringList order;
         for (const DialParameter *p : projectFileOrder())
             order << p->name();
+        order << QString::fromLatin1(RingCountKey);
         QCOMPARE(keys, order);
-        QCOMPARE(keys.size(), qsizetype(dialParameters().size()));
+        QCOMPARE(keys.size(), qsizetype(dialParameters().size()) + 1);
         for (const DialParameter &p : dialParameters())
             QVERIFY2(keys.count(p.name()) == 1, p.objectName);
     }

@@ -18,7 +18,7 @@ constexpr TPointF Centre{Size / 2, Size / 2};
 
 // A full circle of labelled marks from 3 o'clock, no dividers, upright labels; `lines` are
 // project lines applied over it.
-TGridHelper model(const QStringList &lines)
+DialDesign designOf(const QStringList &lines)
 {
     DialDesign d;
     applyProjectLines({"edAngleStart=0", "edAngleLength=360", "edGridCount=13", "edDividersCount=0",
@@ -28,15 +28,27 @@ TGridHelper model(const QStringList &lines)
                       d);
     for (const QString &line : lines)
         applyProjectLine(line, d);
-    TGridHelper g = dialModel(d);
+    return d;
+}
+
+TGridHelper model(const QStringList &lines)
+{
+    TGridHelper g = dialModel(designOf(lines));
     g.updateSize(Size, Size);
     return g;
 }
 
+// The whole dial of `lines`: the face belongs to the dial, not to a ring.
+TDialScene scene(const QStringList &lines)
+{
+    TDialScene s = dialScene(designOf(lines));
+    s.updateSize(Size, Size);
+    return s;
+}
+
 void drawInto(RecordingCanvas &c, const QStringList &lines)
 {
-    TGridHelper g = model(lines);
-    g.draw(c);
+    scene(lines).draw(c);
 }
 
 double angleOf(const TPointF &p)
@@ -429,8 +441,8 @@ private slots:
 
     void blackInkDropsTheFaceKeepsTheBands()
     {
-        TGridHelper g = dialInInk(
-            model({"edFaceColor=#202020", "edFaceOutline=0.5", "edBands=0,20,#E00000",
+        TDialScene g = dialInInk(
+            scene({"edFaceColor=#202020", "edFaceOutline=0.5", "edBands=0,20,#E00000",
                    "edMainColor=#ff0000", "edLabelColor=#00ff00", "cbMainShape=dot"}),
             BlackInk);
         RecordingCanvas c;

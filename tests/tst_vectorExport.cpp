@@ -130,8 +130,9 @@ private slots:
 
     void bandsAndFaceArePaths()
     {
-        TGridHelper g = presetDial(QStringLiteral("Speedometer 220 red band"));
-        g.setLabelSize(20);
+        TDialScene g = dialScene(
+            findDialPreset(QStringLiteral("Speedometer 220 red band"))->design);
+        g.ring(0).setLabelSize(20);
         const QString path = dir.filePath(QStringLiteral("band.svg"));
         QVERIFY(writeDialSvg(g, path, 100, nullptr));
         const QByteArray svg = readFileBytes(path);

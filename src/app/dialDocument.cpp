@@ -8,6 +8,7 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <optional>
 
 // Moves the document from one design state to another and back; a load also from one project
@@ -62,9 +63,10 @@ namespace {
 // Commands that never merge.
 constexpr int NoMerge = -1;
 
-int parameterMergeId(const DialParameter &parameter)
+int parameterMergeId(const DialParameter &parameter, int ring)
 {
-    return int(&parameter - dialParameters().data()) + 1;
+    const int rows = int(dialParameters().size());
+    return ring * rows + int(&parameter - dialParameters().data()) + 1;
 }
 } // namespace
 
@@ -77,10 +79,16 @@ TDialDocument::TDialDocument(QObject *parent)
 
 TDialDocument::~TDialDocument() = default;
 
-void TDialDocument::editParameter(const DialParameter &parameter, const DialDesign &design)
+void TDialDocument::editParameter(const DialParameter &parameter, const DialDesign &design,
+                                  int ring)
 {
     push(designStateAfter(m_state, design), tr(parameter.caption[0] ? parameter.caption : "Font"),
-         parameterMergeId(parameter));
+         parameterMergeId(parameter, std::max(ring, 0)));
+}
+
+void TDialDocument::editDesign(const QString &what, const DialDesign &design)
+{
+    push(designStateAfter(m_state, design), what, NoMerge);
 }
 
 bool TDialDocument::applyPreset(const DialPreset &preset)

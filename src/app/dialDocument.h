@@ -31,7 +31,10 @@ public:
 
     // One control's new value: one undo step, and one for a run of changes of the same
     // control without a pause (a slider dragged, an arrow key held).
-    void editParameter(const DialParameter &parameter, const DialDesign &design);
+    // `ring` (from 0) is the ring the control belongs to: runs on different rings do not merge.
+    void editParameter(const DialParameter &parameter, const DialDesign &design, int ring = 0);
+    // A change of the whole design named `what` ("Add ring"): one undo step of its own.
+    void editDesign(const QString &what, const DialDesign &design);
     // A preset in place of the design: one undo step. False when it changed nothing.
     bool applyPreset(const DialPreset &preset);
     // A project file's lines over the design: one undo step. The file becomes the document's,

@@ -4,6 +4,7 @@
 #include "dialDocument.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
+#include "dialScene.h"
 #include "gridDrawHelper.h"
 #include "labelFont.h"
 #include "paintBox.h"
@@ -47,7 +48,7 @@ TFormMain::~TFormMain()
     disconnect(m_document, nullptr, this, nullptr);
     // The model first, then the services; statistics still queued are dropped unsent and
     // requests under way are abandoned without waiting for the network.
-    grid.reset();
+    m_scene.reset();
     Options.reset();
     cloudStatistics.reset();
 }
@@ -60,7 +61,7 @@ void TFormMain::FormCreate()
     connect(m_document, &TDialDocument::modifiedChanged, this, &TFormMain::updateCaption);
     connect(m_document, &TDialDocument::filePathChanged, this, &TFormMain::updateCaption);
     createLayout();
-    grid = std::make_unique<TGridHelper>(InitialGridSize, InitialGridSize);
+    m_scene = std::make_unique<TDialScene>(InitialGridSize, InitialGridSize);
     createMenus();
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignClientWidth, DesignClientHeight);
@@ -93,6 +94,10 @@ void TFormMain::createLayout()
     VertScrollBox1->setWidget(m_panel);
     leftLayout->addWidget(VertScrollBox1);
     connect(m_panel, &TParameterPanel::parameterEdited, this, &TFormMain::TrackBarAngleStartChange);
+    connect(m_panel, &TParameterPanel::ringsEdited, this,
+            [this](const QString &what, const DialDesign &design) {
+                m_document->editDesign(what, design);
+            });
 
     LayoutRight = new QWidget(Splitter1);
     LayoutRight->setObjectName(QStringLiteral("LayoutRight"));
@@ -218,27 +223,33 @@ void TFormMain::reportDesignChange(const QString &what)
     showStatus(text);
 }
 
-void TFormMain::TrackBarAngleStartChange(const DialParameter &parameter, const DialDesign &design)
+void TFormMain::TrackBarAngleStartChange(const DialParameter &parameter, const DialDesign &design,
+                                         int ring)
 {
-    m_document->editParameter(parameter, design);
+    m_document->editParameter(parameter, design, ring);
 }
 
 void TFormMain::updateGridParams()
 {
-    applyDesign(m_document->state(), *grid);
+    applyDesign(m_document->state(), *m_scene);
     m_panel->setDesign(m_document->design());
-    m_panel->showLabelFont(grid->labelsFontName());
+    m_panel->showLabelFont(m_scene->ring(0).labelsFontName());
     // Said once when it arises, not after every later edit of the same design.
-    const QString warning = grid->scaleWarning();
+    const QString warning = m_scene->scaleWarning();
     if (warning != m_scaleWarning && !warning.isEmpty())
         showStatus(warning);
     m_scaleWarning = warning;
     PaintBox1->requestRepaint();
 }
 
+const TGridHelper &TFormMain::gridModel() const
+{
+    return m_scene->ring(0);
+}
+
 void TFormMain::PaintBox1Paint(QPainter &painter)
 {
     // The model keeps the drawing area's size, as an export keeps its own until this paint.
-    grid->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
-    paintDial(*grid, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()));
+    m_scene->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
+    paintDial(*m_scene, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()));
 }

@@ -15,6 +15,7 @@ class QScrollArea;
 class QSplitter;
 class TCloudQuorvelStatEngine;
 class TDialDocument;
+class TDialScene;
 class TGridHelper;
 class TOptionsEngine;
 class TPaintBox;
@@ -82,7 +83,9 @@ public:
     double dialDiameterMm() const;
     bool dialBlackInk() const;
 
-    const TGridHelper &gridModel() const { return *grid; }
+    // Ring 1 of the dial, and the whole dial with every ring and the face.
+    const TGridHelper &gridModel() const;
+    const TDialScene &scene() const { return *m_scene; }
     TDialDocument *document() const { return m_document; }
     TOptionsEngine *options() const { return Options.get(); }
     TCloudQuorvelStatEngine *statistics() const { return cloudStatistics.get(); }
@@ -152,11 +155,12 @@ private:
     // machine lacks, that too.
     void reportDesignChange(const QString &what);
     void PaintBox1Paint(QPainter &painter);
-    void TrackBarAngleStartChange(const DialParameter &parameter, const DialDesign &design);
+    void TrackBarAngleStartChange(const DialParameter &parameter, const DialDesign &design,
+                                  int ring);
 
     std::unique_ptr<TCloudQuorvelStatEngine> cloudStatistics;
     bool firstShow = false;
-    std::unique_ptr<TGridHelper> grid;
+    std::unique_ptr<TDialScene> m_scene;
     std::unique_ptr<TOptionsEngine> Options;
     TDialDocument *m_document = nullptr;
 

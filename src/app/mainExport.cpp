@@ -8,6 +8,7 @@
 #include "dialDocument.h"
 #include "dialImage.h"
 #include "dialOutput.h"
+#include "dialScene.h"
 #include "diameterDialog.h"
 #include "gridDrawHelper.h"
 #include "pngExportDialog.h"
@@ -140,14 +141,13 @@ bool TFormMain::exportImage(const QString &path, float size, QString *error, boo
 {
     // The window's model takes the export size until the next paint sets the area's size
     // again, as it always has; the picture itself is drawn from a copy laid out for the size.
-    grid->setSizeW(size);
-    grid->setSizeH(size);
+    m_scene->setSize(size, size);
     // One canvas serves every export of a size: fresh memory costs more to map than the whole
     // encoding takes. Larger canvases than the menu's sizes are not worth keeping around.
     const int pixels = roundHalfEvenToInt(size);
     QImage *kept = pixels <= KeptCanvasPixels ? &m_exportCanvas : nullptr;
-    const QImage image = blackInk ? renderDialImage(dialInInk(*grid, BlackInk), pixels, kept)
-                                  : renderDialImage(*grid, pixels, kept);
+    const QImage image = blackInk ? renderDialImage(dialInInk(*m_scene, BlackInk), pixels, kept)
+                                  : renderDialImage(*m_scene, pixels, kept);
     const double pixelsPerMetre = diameterMm > 0 ? pixels / (diameterMm / 1000) : 0;
     return writeImageFile(image, path, error, pixelsPerMetre);
 }
@@ -205,7 +205,7 @@ bool TFormMain::exportVector(const QString &path, double diameterMm, bool blackI
     DialOutputOptions options;
     options.diameterMm = diameterMm;
     options.blackInk = blackInk;
-    return writeDialFile(*grid, path, options, error);
+    return writeDialFile(*m_scene, path, options, error);
 }
 
 double TFormMain::dialDiameterMm() const

@@ -6,6 +6,7 @@
 
 #include "dialImage.h"
 #include "dialOutput.h"
+#include "dialScene.h"
 #include "gridDrawHelper.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ bool TFormMain::printDial(QPrinter &printer, double diameterMm, QString *error)
     if (!painter.begin(&printer))
         return fail(tr("the printer could not be started."));
     const int dpi = printer.resolution();
-    paintDial(dialInInk(*grid, BlackInk), painter,
+    paintDial(dialInInk(*m_scene, BlackInk), painter,
               centredDialRect(printer.pageLayout().fullRectPixels(dpi), diameterMm, dpi));
     if (!painter.end())
         return fail(tr("the page could not be finished."));
@@ -98,6 +99,6 @@ void TFormMain::copyImage()
     // A number typed and not committed yet counts: the user sees it in the field.
     m_panel->commitTyping();
     // Drawn from a copy of the model, so the window's own keeps the size of the drawing area.
-    QGuiApplication::clipboard()->setImage(renderDialImage(*grid, ClipboardPixels));
+    QGuiApplication::clipboard()->setImage(renderDialImage(*m_scene, ClipboardPixels));
     showStatus(tr("The dial is on the clipboard as a %1 x %1 image.").arg(ClipboardPixels));
 }

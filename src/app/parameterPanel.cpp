@@ -6,6 +6,7 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
 #include "decimalEdit.h"
+#include "dialScene.h"
 #include "labelFont.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
@@ -15,10 +16,12 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScopedValueRollback>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QToolButton>
 
@@ -129,6 +132,30 @@ const RowCondition RowConditions[]{
     {"edFaceRadius", faceDrawn},       {"cbLabelMaxNumber", labelMaxIsTheEnd},
 };
 
+// How a linked ring's values map onto the ring it follows.
+bool isLinkValue(const DialParameter &p)
+{
+    return std::strcmp(p.objectName, "edLinkFactor") == 0
+        || std::strcmp(p.objectName, "edLinkOffset") == 0;
+}
+
+// What places values on a ring of its own, and what a linked ring takes from the other.
+bool isOwnAxis(const DialParameter &p)
+{
+    for (const char *name :
+         {"edAngleStart", "edAngleLength", "cbDirection", "cbMapping", "edPowerExponent"})
+        if (std::strcmp(p.objectName, name) == 0)
+            return true;
+    return false;
+}
+
+void setChoiceEnabled(QComboBox *box, int index, bool enabled)
+{
+    if (auto *model = qobject_cast<QStandardItemModel *>(box->model()))
+        if (QStandardItem *item = model->item(index))
+            item->setEnabled(enabled);
+}
+
 bool doesSomething(const DialParameter &p, const DialDesign &d)
 {
     if (p.enabledBy && !(d.*dialParameter(p.enabledBy).check))
@@ -186,6 +213,7 @@ TParameterPanel::TParameterPanel(QWidget *parent)
 
     m_controls.resize(dialParameters().size());
     m_captions.resize(dialParameters().size());
+    createRingStrip(grid);
     for (const DialParameter &p : dialParameters()) {
         if (p.legacy)
             addRow(grid, p);
@@ -202,7 +230,85 @@ TParameterPanel::TParameterPanel(QWidget *parent)
         addRow(group->second, p);
     }
     grid->setRowStretch(grid->rowCount(), 1);
-    enableRows(design());
+    m_dial = shownDesign();
+    updateRingStrip();
+    enableRows(m_dial);
+}
+
+void TParameterPanel::createRingStrip(QGridLayout *panel)
+{
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("RingStrip"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(tr("Ring"), strip);
+    m_ringBox = new QComboBox(strip);
+    m_ringBox->setObjectName(QStringLiteral("cbRing"));
+    m_ringBox->setToolTip(tr("The ring the rows below show and edit; ring 1 is drawn first."));
+    m_ringBox->setFocusPolicy(Qt::StrongFocus);
+    m_ringBox->installEventFilter(this);
+    caption->setBuddy(m_ringBox);
+    m_ringTotal = new QLabel(strip);
+    m_addRing = new QToolButton(strip);
+    m_addRing->setObjectName(QStringLiteral("btnAddRing"));
+    m_addRing->setText(tr("Add ring"));
+    m_addRing->setToolTip(tr("Adds a copy of the shown ring, 15 % smaller, without bands; "
+                             "a dial has up to %1 rings.")
+                              .arg(MaxRings));
+    m_removeRing = new QToolButton(strip);
+    m_removeRing->setObjectName(QStringLiteral("btnRemoveRing"));
+    m_removeRing->setText(tr("Remove ring"));
+    m_removeRing->setToolTip(tr("Removes the shown ring; a dial keeps at least one."));
+    row->addWidget(caption);
+    row->addWidget(m_ringBox);
+    row->addWidget(m_ringTotal);
+    row->addStretch(1);
+    row->addWidget(m_addRing);
+    row->addWidget(m_removeRing);
+    panel->addWidget(strip, panel->rowCount(), 0, 1, 2);
+    connect(m_ringBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_showing && index >= 0)
+            showRing(index);
+    });
+    connect(m_addRing, &QToolButton::clicked, this, [this] { changeRings(true); });
+    connect(m_removeRing, &QToolButton::clicked, this, [this] { changeRings(false); });
+}
+
+void TParameterPanel::updateRingStrip()
+{
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    const int count = ringCount(m_dial);
+    while (m_ringBox->count() > count)
+        m_ringBox->removeItem(m_ringBox->count() - 1);
+    while (m_ringBox->count() < count)
+        m_ringBox->addItem(QString::number(m_ringBox->count() + 1));
+    m_ringBox->setCurrentIndex(m_ring);
+    m_ringTotal->setText(tr("of %1").arg(count));
+    m_addRing->setEnabled(count < MaxRings);
+    m_removeRing->setEnabled(count > 1);
+}
+
+void TParameterPanel::showRing(int index)
+{
+    commitTyping(); // what was typed belongs to the ring it was typed for
+    m_dial = design();
+    m_ring = std::clamp(index, 0, ringCount(m_dial) - 1);
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    const DialDesign shown = ringDesign(m_dial, m_ring);
+    for (const DialParameter &p : dialParameters())
+        setControl(p, shown);
+    updateRingStrip();
+    enableRows(shown);
+}
+
+void TParameterPanel::changeRings(bool add)
+{
+    DialDesign d = design();
+    if (add ? !addRing(d, m_ring) : !removeRing(d, m_ring))
+        return;
+    // The new ring is shown; after a removal, the one before it.
+    m_ring = add ? ringCount(d) - 1 : std::max(0, m_ring - 1);
+    emit ringsEdited(add ? tr("Add ring") : tr("Remove ring"), d);
 }
 
 QGridLayout *TParameterPanel::addGroup(QGridLayout *panel, const char *name)
@@ -316,7 +422,7 @@ QWidget *TParameterPanel::createControl(const DialParameter &p, QWidget *parent)
     case K::BandList: {
         auto *field = new TBandsField(parent);
         connect(field, &TBandsField::editRequested, this, [this, field] {
-            const auto [from, to] = scaleEnds(design());
+            const auto [from, to] = scaleEnds(shownDesign());
             if (const auto bands = TBandsDialog::edit(field->bands(), from, to, this))
                 field->apply(*bands);
         });
@@ -385,6 +491,13 @@ QWidget *TParameterPanel::control(const DialParameter &parameter) const
 
 DialDesign TParameterPanel::design() const
 {
+    DialDesign dial = m_dial;
+    setRingDesign(dial, m_ring, shownDesign());
+    return dial;
+}
+
+DialDesign TParameterPanel::shownDesign() const
+{
     DialDesign d;
     for (const DialParameter &p : dialParameters()) {
         QWidget *c = control(p);
@@ -431,9 +544,13 @@ DialDesign TParameterPanel::design() const
 void TParameterPanel::setDesign(const DialDesign &design)
 {
     const QScopedValueRollback<bool> showing(m_showing, true);
+    m_dial = design;
+    m_ring = std::clamp(m_ring, 0, ringCount(design) - 1);
+    const DialDesign shown = ringDesign(design, m_ring);
     for (const DialParameter &p : dialParameters())
-        setControl(p, design);
-    enableRows(design);
+        setControl(p, shown);
+    updateRingStrip();
+    enableRows(shown);
 }
 
 void TParameterPanel::commitTyping()
@@ -472,18 +589,28 @@ void TParameterPanel::reportEdit(const DialParameter &p)
 {
     if (m_showing)
         return;
-    const DialDesign d = design();
-    enableRows(d);
-    emit parameterEdited(p, d);
+    enableRows(shownDesign());
+    emit parameterEdited(p, design(), m_ring);
 }
 
 void TParameterPanel::enableRows(const DialDesign &design)
 {
+    // A ring follows only a lower one; following, its own angles, direction and law do nothing.
+    const bool linked = design.linkRing >= 1 && design.linkRing <= m_ring;
+    if (auto *links = qobject_cast<QComboBox *>(control(dialParameter("cbLinkRing"))))
+        for (int i = 1; i < links->count(); ++i)
+            setChoiceEnabled(links, i, i <= m_ring);
     for (const DialParameter &p : dialParameters()) {
         QWidget *c = control(p);
         if (!c)
             continue;
-        const bool enabled = doesSomething(p, design);
+        bool enabled = doesSomething(p, design);
+        if (std::strcmp(p.objectName, "cbLinkRing") == 0)
+            enabled = m_ring > 0;
+        else if (isLinkValue(p))
+            enabled = linked;
+        else if (isOwnAxis(p))
+            enabled = enabled && !linked;
         c->setEnabled(enabled);
         if (QLabel *caption = m_captions[indexOf(p)])
             caption->setEnabled(enabled);

@@ -7,16 +7,20 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QGridLayout;
 class QLabel;
+class QToolButton;
 class TComboEdit;
 
-// The parameter controls, built from the parameter table: the sixteen classic rows, then one
-// group for each of the table's groups, in its order, folded until its header is clicked. A
-// view of the design: setDesign() shows one; a change the user makes to a control is reported
-// by parameterEdited() with the design as the controls now show it, and nothing else changes
-// until the design comes back through setDesign(). Each control is named after its parameter
-// (objectName); a row is disabled while its parameter does nothing.
+// The parameter controls, built from the parameter table: a strip that picks the ring shown
+// ("Ring [1] of 2", "Add ring", "Remove ring"), the sixteen classic rows, then one group for
+// each of the table's groups, in its order, folded until its header is clicked. A view of the
+// design: setDesign() shows one; a change the user makes to a control is reported by
+// parameterEdited() with the whole design as it now stands, and nothing else changes until the
+// design comes back through setDesign(). The rows show one ring and the dial-wide values;
+// picking another ring only shows that ring, it changes nothing. Each control is named after
+// its parameter (objectName); a row is disabled while its parameter does nothing.
 class TParameterPanel : public QWidget
 {
     Q_OBJECT
@@ -29,10 +33,13 @@ public:
 
     explicit TParameterPanel(QWidget *parent = nullptr);
 
-    // The design as the controls show it.
+    // The whole design, the shown ring as the controls show it.
     DialDesign design() const;
-    // Shows a design; reports no edit.
+    // Shows a design, keeping the shown ring where it still exists; reports no edit.
     void setDesign(const DialDesign &design);
+    // The ring the rows show, from 0 for ring 1.
+    int shownRing() const { return m_ring; }
+    void showRing(int index);
     // Takes whatever was typed into a field and not yet committed, as an edit: a command
     // given by a shortcut must not miss it.
     void commitTyping();
@@ -49,10 +56,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
-    // The user changed the control of `parameter`; `design` is what the controls now show.
-    void parameterEdited(const DialParameter &parameter, const DialDesign &design);
+    // The user changed the control of `parameter` on ring `ring` (from 0); `design` is the
+    // whole design as it now stands.
+    void parameterEdited(const DialParameter &parameter, const DialDesign &design, int ring);
+    // The user added or removed a ring; `what` names the change ("Add ring").
+    void ringsEdited(const QString &what, const DialDesign &design);
 
 private:
+    void createRingStrip(QGridLayout *panel);
+    void updateRingStrip();
+    void changeRings(bool add);
+    // The shown ring as the controls show it, with the dial-wide values.
+    DialDesign shownDesign() const;
     QGridLayout *addGroup(QGridLayout *panel, const char *name);
     void addRow(QGridLayout *grid, const DialParameter &p);
     QWidget *createControl(const DialParameter &p, QWidget *parent);
@@ -66,4 +81,10 @@ private:
     TComboEdit *m_fontBox = nullptr;
     QAction *m_fontWarning = nullptr;
     bool m_showing = false; // setDesign() at work: control changes are not edits
+    DialDesign m_dial;      // the whole design last shown
+    int m_ring = 0;         // the ring the rows show
+    QComboBox *m_ringBox = nullptr;
+    QLabel *m_ringTotal = nullptr;
+    QToolButton *m_addRing = nullptr;
+    QToolButton *m_removeRing = nullptr;
 };

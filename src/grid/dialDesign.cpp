@@ -1,5 +1,6 @@
 #include "dialDesign.h"
 
+#include "dialScene.h"
 #include "gridDrawHelper.h"
 #include "rounding.h"
 #include "scaleLaw.h"
@@ -179,6 +180,12 @@ DialParameter dialWide(DialParameter p)
     return p;
 }
 
+DialParameter notZero(DialParameter p)
+{
+    p.nonZero = true;
+    return p;
+}
+
 DialParameter whenEmpty(const char *caption, DialParameter p)
 {
     p.emptyText = caption;
@@ -194,6 +201,7 @@ constexpr char MarksGroup[] = "Marks";
 constexpr char ColoursGroup[] = "Colours and face";
 constexpr char BandsGroup[] = "Bands and arc line";
 constexpr char LawGroup[] = "Scale law";
+constexpr char FollowGroup[] = "Follow ring";
 
 const std::vector<DialChoice> ShapeChoices{
     {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
@@ -276,6 +284,49 @@ DialFace faceOf(const DialDesign &d)
     return {d.faceColor, float(d.faceRadius), float(d.faceOutline)};
 }
 
+RingLink linkOf(const DialDesign &d)
+{
+    return {std::clamp(d.linkRing, 0, MaxRings), d.linkFactor, d.linkOffset};
+}
+
+// Copies every field the table marks as `dialWide` (or not) from one design to another.
+void copyFields(const DialDesign &from, DialDesign &to, bool dialWide)
+{
+    for (const DialParameter &p : dialParameters()) {
+        if (p.dialScope != dialWide)
+            continue;
+        withDesignField(p, [&](auto field) {
+            to.*field = from.*field;
+            return true;
+        });
+    }
+}
+
+std::vector<DialDesign> ringsOf(const DialDesign &dial)
+{
+    std::vector<DialDesign> rings;
+    for (int i = 0; i < ringCount(dial); ++i)
+        rings.push_back(ringDesign(dial, i));
+    return rings;
+}
+
+// The dial of these rings; the dial-wide fields are those of `dial`.
+DialDesign dialOf(const DialDesign &dial, const std::vector<DialDesign> &rings)
+{
+    DialDesign result;
+    for (int i = 0; i < int(rings.size()); ++i) {
+        if (i == 0) {
+            result = rings.front();
+            result.moreRings.clear();
+        } else {
+            result.moreRings.emplace_back();
+            setRingDesign(result, i, rings[size_t(i)]);
+        }
+    }
+    copyFields(dial, result, true);
+    return result;
+}
+
 } // namespace
 
 bool operator==(const DialDesign &a, const DialDesign &b)
@@ -284,7 +335,7 @@ bool operator==(const DialDesign &a, const DialDesign &b)
         if (!withDesignField(p, [&](auto field) { return a.*field == b.*field; }))
             return false;
     }
-    return true;
+    return a.moreRings == b.moreRings;
 }
 
 const std::vector<DialParameter> &dialParameters()
@@ -438,6 +489,21 @@ const std::vector<DialParameter> &dialParameters()
              "the values of the main marks, separated by commas, rising or falling, such as "
              "-20,-10,-7,-5,-3,0,3; they replace Start value, End value and Grid count."),
 
+        withFullCaption("Follows ring",
+            choice(FollowGroup, "cbLinkRing", "Follows ring", &D::linkRing,
+                   {{"0", "None"}, {"1", "Ring 1"}, {"2", "Ring 2"}, {"3", "Ring 3"}},
+                   "puts this ring's values where a lower ring has value × factor + "
+                   "offset, such as mph inside km/h; this ring's own angles and scale law then "
+                   "do nothing.")),
+        withFullCaption("Factor to the followed ring's values",
+            notZero(decimal(FollowGroup, "edLinkFactor", "× factor", 6, 1e6, &D::linkFactor,
+                            "what a value of this ring is multiplied by on the ring it follows: "
+                            "1.609344 for mph on km/h, 0.555556 for °F on °C; "
+                            "not 0."))),
+        withFullCaption("Offset to the followed ring's values",
+            decimal(FollowGroup, "edLinkOffset", "+ offset", 6, 1e6, &D::linkOffset,
+                    "what is added after the factor: -17.777778 for °F on °C.")),
+
         dialWide(optionalColour(ColoursGroup, "edFaceColor", "Face colour", &D::faceColor,
                                 "a disc under the scale; none leaves the background clear.")),
         dialWide(whole(ColoursGroup, "edFaceRadius", "Face radius", 0, 100, &D::faceRadius,
@@ -528,7 +594,13 @@ double clampParameterValue(const DialParameter &parameter, double value)
 {
     if (std::isnan(value))
         value = 0;
-    return std::clamp(roundedAt(value, parameter.decimals), parameter.minimum, parameter.maximum);
+    const double clamped = std::clamp(roundedAt(value, parameter.decimals), parameter.minimum,
+                                      parameter.maximum);
+    if (clamped == 0 && parameter.nonZero && parameter.number) {
+        static const DialDesign start;
+        return start.*parameter.number;
+    }
+    return clamped;
 }
 
 bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design)
@@ -540,6 +612,7 @@ bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design)
 void resetNewerParameters(DialDesign &design)
 {
     static const DialDesign start;
+    design.moreRings.clear();
     for (const DialParameter &p : dialParameters()) {
         if (p.legacy || p.exactCompanion)
             continue;
@@ -576,7 +649,7 @@ void applyDesign(const DialDesign &design, TGridHelper &grid)
     grid.setColorLabels(design.labelColor);
     grid.setScaleMapping(scaleMappingOf(design));
     grid.setDecor(decorOf(design));
-    grid.setFace(faceOf(design));
+    grid.setLink(linkOf(design));
 }
 
 QString labelFontAfter(const DialDesign &design, const QString &previous)
@@ -612,4 +685,113 @@ TGridHelper dialModel(const DesignState &state)
 TGridHelper dialModel(const DialDesign &design)
 {
     return dialModel(initialDesignState(design));
+}
+
+int ringCount(const DialDesign &dial)
+{
+    return 1 + int(dial.moreRings.size());
+}
+
+DialDesign ringDesign(const DialDesign &dial, int index)
+{
+    if (index <= 0 || index >= ringCount(dial)) {
+        DialDesign ring = dial;
+        ring.moreRings.clear();
+        return ring;
+    }
+    DialDesign ring = dial.moreRings[size_t(index - 1)];
+    copyFields(dial, ring, true);
+    return ring;
+}
+
+void setRingDesign(DialDesign &dial, int index, const DialDesign &ring)
+{
+    if (index <= 0 || index >= ringCount(dial)) {
+        std::vector<DialDesign> more = std::move(dial.moreRings);
+        dial = ring;
+        dial.moreRings = std::move(more);
+        return;
+    }
+    copyFields(ring, dial, true);
+    DialDesign &stored = dial.moreRings[size_t(index - 1)];
+    stored = ring;
+    stored.moreRings.clear();
+    copyFields(DialDesign(), stored, true);
+}
+
+bool addRing(DialDesign &dial, int index)
+{
+    if (ringCount(dial) >= MaxRings)
+        return false;
+    std::vector<DialDesign> rings = ringsOf(dial);
+    DialDesign added = rings.at(size_t(std::clamp(index, 0, ringCount(dial) - 1)));
+    const DialDesign start;
+    added.gridRadius = clampParameterValue(dialParameter("edGridRadius"), added.gridRadius * 0.85);
+    added.labelRadius = clampParameterValue(dialParameter("edLabelRadius"),
+                                            added.labelRadius * 0.85);
+    added.bands = start.bands;
+    added.linkRing = start.linkRing;
+    added.linkFactor = start.linkFactor;
+    added.linkOffset = start.linkOffset;
+    rings.push_back(added);
+    dial = dialOf(dial, rings);
+    return true;
+}
+
+bool removeRing(DialDesign &dial, int index)
+{
+    if (ringCount(dial) <= 1 || index < 0 || index >= ringCount(dial))
+        return false;
+    std::vector<DialDesign> rings = ringsOf(dial);
+    rings.erase(rings.begin() + index);
+    const int removed = index + 1; // rings count from 1 in links
+    for (DialDesign &r : rings) {
+        if (r.linkRing == removed)
+            r.linkRing = 0;
+        else if (r.linkRing > removed)
+            --r.linkRing;
+    }
+    dial = dialOf(dial, rings);
+    return true;
+}
+
+void setRingCount(DialDesign &dial, int count)
+{
+    count = std::clamp(count, 1, MaxRings);
+    const size_t kept = std::min(dial.moreRings.size(), size_t(count - 1));
+    dial.moreRings.resize(size_t(count - 1));
+    for (size_t k = kept; k < dial.moreRings.size(); ++k) {
+        DialDesign &ring = dial.moreRings[k];
+        for (int i = 0; i < LegacyParameterCount; ++i) {
+            withDesignField(dialParameters()[size_t(i)], [&](auto field) {
+                ring.*field = dial.*field;
+                return true;
+            });
+        }
+    }
+}
+
+void applyDesign(const DesignState &state, TDialScene &scene)
+{
+    const DialDesign &dial = state.design;
+    scene.setRingCount(ringCount(dial));
+    for (int i = 0; i < ringCount(dial); ++i) {
+        const DialDesign ring = ringDesign(dial, i);
+        applyDesign(ring, scene.ring(i));
+        scene.ring(i).setLabelsFontName(labelFontAfter(ring, state.labelFont));
+    }
+    scene.setFace(faceOf(dial));
+    scene.relink();
+}
+
+TDialScene dialScene(const DesignState &state)
+{
+    TDialScene scene(InitialGridSize, InitialGridSize);
+    applyDesign(state, scene);
+    return scene;
+}
+
+TDialScene dialScene(const DialDesign &design)
+{
+    return dialScene(initialDesignState(design));
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class TDialScene;
 class TGridHelper;
 
 // What the parameter controls of the window hold: the user's design of one dial. Numbers are
@@ -69,10 +70,19 @@ struct DialDesign
     int mapping = 0;
     double powerExponent = 0.5;
     QString markValues; // as typed: numbers separated by ","
-    // The face under the scale.
+    // A ring may follow a lower one: its value v stands where that ring has v · factor + offset.
+    int linkRing = 0; // 0: none; n: ring n
+    double linkFactor = 1;
+    double linkOffset = 0;
+    // The face under the scale, one for the whole dial.
     std::optional<TAlphaColor> faceColor; // none: no disc
     double faceRadius = 100;
     double faceOutline = 0;
+
+    // Rings 2 to 4. The fields above are ring 1's (and the dial's own: the face); each further
+    // ring is a design of its own whose dial-wide fields stay at their start values and which
+    // holds no rings itself. See ringDesign() and setRingDesign().
+    std::vector<DialDesign> moreRings;
 
     friend bool operator==(const DialDesign &a, const DialDesign &b);
     friend bool operator!=(const DialDesign &a, const DialDesign &b) { return !(a == b); }
@@ -127,6 +137,7 @@ struct DialParameter
     bool legacy = false;             // one of the sixteen lines every project file holds
     bool exactCompanion = false;     // a file line only: the fine value of a classic width
     bool dialScope = false;          // one value for the whole dial, not one per ring
+    bool nonZero = false;            // 0 is no value for it: it gives the start value
     const char *enabledBy = nullptr; // a check parameter without which this one does nothing
     const char *emptyText = nullptr; // what an empty optional field stands for, shown in it
 
@@ -182,8 +193,24 @@ double clampParameterValue(const DialParameter &parameter, double value);
 
 // The parameter's value in `design` equals the one a design starts with.
 bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design);
-// Sets every parameter that is not one of the sixteen classic ones back to its start value.
+// Sets every parameter that is not one of the sixteen classic ones back to its start value,
+// and leaves ring 1 alone.
 void resetNewerParameters(DialDesign &design);
+
+// The rings of a dial: how many (1 to 4), one of them as the panel edits it (its own fields and
+// the dial's), and that ring written back. Index 0 is ring 1.
+int ringCount(const DialDesign &dial);
+DialDesign ringDesign(const DialDesign &dial, int index);
+void setRingDesign(DialDesign &dial, int index, const DialDesign &ring);
+// Appends a copy of ring `index` with its grid and label radius 15 % smaller, no bands and no
+// link; false when the dial has four rings already.
+bool addRing(DialDesign &dial, int index);
+// Removes ring `index`; rings that followed it stand on their own, links to rings above it
+// move down with them. False when it is the only ring.
+bool removeRing(DialDesign &dial, int index);
+// Keeps the first `count` rings (brought to 1 to 4); new rings take ring 1's classic values
+// and start values for everything else, as a project file's further rings start.
+void setRingCount(DialDesign &dial, int count);
 
 // Brings the model up to date with a design: angles, counts, labels, font, radii, widths and
 // hide flags, in that order. A font name of blanks only leaves the model's font as it was.
@@ -215,7 +242,12 @@ DesignState designStateAfter(const DesignState &state, const DialDesign &design)
 
 // Brings the model up to date with a design state, font included.
 void applyDesign(const DesignState &state, TGridHelper &grid);
-// A model that draws `state`, laid out at the window's initial size.
+// A model of ring 1 alone that draws `state`, laid out at the window's initial size.
 TGridHelper dialModel(const DesignState &state);
-// A model that draws `design` as the window draws it right after start-up.
+// A model of ring 1 alone that draws `design` as the window draws it right after start-up.
 TGridHelper dialModel(const DialDesign &design);
+
+// The whole dial: face and every ring. A ring whose font box is blank draws in ring 1's font.
+void applyDesign(const DesignState &state, TDialScene &scene);
+TDialScene dialScene(const DesignState &state);
+TDialScene dialScene(const DialDesign &design);

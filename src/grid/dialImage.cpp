@@ -1,5 +1,7 @@
 #include "dialImage.h"
 
+#include "dialScene.h"
+
 #include "dialOutput.h"
 #include "gridDrawHelper.h"
 #include "pngWriter.h"
@@ -88,7 +90,7 @@ QImage newDialCanvas(int pixels)
     return image;
 }
 
-QImage renderDialImage(const TGridHelper &grid, int pixels, QImage *reuse)
+QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse)
 {
     pixels = std::max(pixels, 0);
     QImage image;
@@ -105,7 +107,7 @@ QImage renderDialImage(const TGridHelper &grid, int pixels, QImage *reuse)
     {
         QPainter painter(&image);
         const QSizeF size(pixels, pixels);
-        paintDial(grid, painter, QRectF(QPointF(0, 0), size), size);
+        paintDial(dial, painter, QRectF(QPointF(0, 0), size), size);
     }
     if (reuse)
         *reuse = image;

@@ -1,6 +1,7 @@
 #include "dialOutput.h"
 
 #include "dialImage.h"
+#include "dialScene.h"
 #include "gridDrawHelper.h"
 #include "painterCanvas.h"
 #include "saveFile.h"
@@ -107,12 +108,11 @@ bool checkDialOutputPath(const QString &path, QString *error)
     return false;
 }
 
-void paintDial(const TGridHelper &grid, QPainter &painter, const QRectF &target,
+void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
                const QSizeF &layout)
 {
-    TGridHelper copy = grid; // drawing derives geometry into the model
-    copy.setSizeW(float(layout.width()));
-    copy.setSizeH(float(layout.height()));
+    TDialScene copy = dial; // drawing derives geometry into the model
+    copy.setSize(float(layout.width()), float(layout.height()));
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.translate(target.topLeft());
@@ -131,7 +131,7 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi)
     return QRectF(middle.x() - side / 2, middle.y() - side / 2, side, side);
 }
 
-bool writeDialSvg(const TGridHelper &grid, const QString &path, double diameterMm, QString *error)
+bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error)
 {
     return writeVector(path, diameterMm, error, [&](QIODevice &device) {
         QSvgGenerator svg;
@@ -146,14 +146,15 @@ bool writeDialSvg(const TGridHelper &grid, const QString &path, double diameterM
         if (!painter.begin(&svg))
             return false;
         // Font families hardly ever hold these characters; dropping them keeps the file sound.
-        TGridHelper safe = grid;
-        safe.setLabelsFontName(withoutMarkup(grid.labelsFontName()));
+        TDialScene safe = dial;
+        for (int i = 0; i < safe.ringCount(); ++i)
+            safe.ring(i).setLabelsFontName(withoutMarkup(dial.ring(i).labelsFontName()));
         paintDial(safe, painter, QRectF(0, 0, LayoutUnits, LayoutUnits));
         return painter.end();
     });
 }
 
-bool writeDialPdf(const TGridHelper &grid, const QString &path, double diameterMm, QString *error)
+bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error)
 {
     return writeVector(path, diameterMm, error, [&](QIODevice &device) {
         QPdfWriter pdf(&device);
@@ -169,18 +170,26 @@ bool writeDialPdf(const TGridHelper &grid, const QString &path, double diameterM
         if (!painter.begin(&pdf))
             return false;
         const qreal pageDots = points * qreal(PdfResolution) / PointsPerInch;
-        paintDial(grid, painter,
+        paintDial(dial, painter,
                   centredDialRect(QRectF(0, 0, pageDots, pageDots), diameterMm, PdfResolution));
         return painter.end();
     });
 }
 
-TGridHelper dialInInk(const TGridHelper &grid, TAlphaColor ink)
+TGridHelper dialInInk(const TGridHelper &ring, TAlphaColor ink)
 {
-    TGridHelper inked = grid;
+    TGridHelper inked = ring;
     inked.setColorGridMain(ink);
     inked.setColorGridDividers(ink);
     inked.setColorLabels(ink);
+    return inked;
+}
+
+TDialScene dialInInk(const TDialScene &dial, TAlphaColor ink)
+{
+    TDialScene inked = dial;
+    for (int i = 0; i < inked.ringCount(); ++i)
+        inked.ring(i) = dialInInk(dial.ring(i), ink);
     // The paper is the face; bands keep their colours, which a print shop wants to see.
     DialFace face = inked.face();
     face.colour.reset();
@@ -188,13 +197,13 @@ TGridHelper dialInInk(const TGridHelper &grid, TAlphaColor ink)
     return inked;
 }
 
-bool writeDialFile(const TGridHelper &model, const QString &path, const DialOutputOptions &options,
+bool writeDialFile(const TDialScene &model, const QString &path, const DialOutputOptions &options,
                    QString *error)
 {
-    std::optional<TGridHelper> inked;
+    std::optional<TDialScene> inked;
     if (options.blackInk)
         inked = dialInInk(model, BlackInk);
-    const TGridHelper &grid = inked ? *inked : model;
+    const TDialScene &grid = inked ? *inked : model;
     switch (dialFileFormat(path)) {
     case DialFileFormat::Svg:
         return writeDialSvg(grid, path, options.diameterMm, error);

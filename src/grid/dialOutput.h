@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialScene.h"
 #include "gridTypes.h"
 
 #include <QRectF>
@@ -7,7 +8,6 @@
 #include <QString>
 
 class QPainter;
-class TGridHelper;
 
 // Files a dial can be written to, told apart by the file name's extension.
 enum class DialFileFormat { Raster, Svg, Pdf };
@@ -31,7 +31,7 @@ inline constexpr qreal DialLayoutUnits = 1024;
 // of the model laid out for `layout` units, scaled into `target` (in the painter's
 // coordinates), with the render hints every surface uses. Vector devices keep lines as lines
 // and labels as text. The model itself is left as it is.
-void paintDial(const TGridHelper &grid, QPainter &painter, const QRectF &target,
+void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
                const QSizeF &layout = QSizeF(DialLayoutUnits, DialLayoutUnits));
 
 // The square a dial of `diameterMm` takes in the middle of `page`, both in device pixels at
@@ -40,15 +40,16 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi);
 
 // Vector output at a physical diameter; the SVG measures exactly that, the PDF page is the
 // dial's square rounded up to whole points with the dial in its middle. Written atomically.
-bool writeDialSvg(const TGridHelper &grid, const QString &path, double diameterMm, QString *error);
-bool writeDialPdf(const TGridHelper &grid, const QString &path, double diameterMm, QString *error);
+bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error);
+bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error);
 
 // The dial's marks and labels are white, made for a dark face; paper, plotters and cutters
 // want them in black.
 inline constexpr TAlphaColor BlackInk = 0xFF000000u;
 // A copy of the dial with every mark, label, arc line and outline in `ink` and no face disc;
 // bands keep their colours.
-TGridHelper dialInInk(const TGridHelper &grid, TAlphaColor ink);
+TDialScene dialInInk(const TDialScene &dial, TAlphaColor ink);
+TGridHelper dialInInk(const TGridHelper &ring, TAlphaColor ink);
 
 struct DialOutputOptions
 {
@@ -58,5 +59,5 @@ struct DialOutputOptions
 };
 
 // Any of the formats above, chosen by the extension.
-bool writeDialFile(const TGridHelper &grid, const QString &path, const DialOutputOptions &options,
+bool writeDialFile(const TDialScene &dial, const QString &path, const DialOutputOptions &options,
                    QString *error);

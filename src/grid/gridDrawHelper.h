@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 class TCanvas;
@@ -113,12 +114,21 @@ public:
     void setScaleMapping(const ScaleMapping &v) { FscaleMapping = v; }
     const RingDecor &decor() const { return Fdecor; }
     void setDecor(const RingDecor &v) { Fdecor = v; }
-    const DialFace &face() const { return Fface; }
-    void setFace(const DialFace &v) { Fface = v; }
+    // The lower ring this one follows, if any. Only a dial that holds both rings can resolve
+    // it: it hands over that ring's axis, and until then the ring stands on its own.
+    const RingLink &link() const { return Flink; }
+    void setLink(const RingLink &v) { Flink = v; }
+    const std::optional<ScaleAxis> &linkedAxis() const { return FlinkedAxis; }
+    void setLinkedAxis(const std::optional<ScaleAxis> &v) { FlinkedAxis = v; }
+    // Where this ring puts values: its own angles and law, or the ring it follows.
+    ScaleAxis scaleAxis() const;
 
     // Why the scale law cannot draw this ring, so that it is drawn linear, as one sentence
     // ("ring 1: a log scale needs start and end above 0; drawn linear"); "" when it can.
-    QString scaleWarning() const;
+    QString scaleWarning(int ringNumber = 1) const;
+
+    // The centre and the dial's radius in pixels, from the size alone; draw() starts with it.
+    void layOut();
 
     // Outer radii of the marks in percent; set by every draw() from the main start radius.
     float endRadiusGridMain = 0;
@@ -132,7 +142,6 @@ private:
     // The scale's first and last value: a list's ends, or the start and end values.
     std::pair<double, double> scaleRange() const;
     ScalePlan scalePlan() const;
-    void drawFace(TCanvas &canvas);
     void drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep);
     void drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,
                          TTextAlign hAlign, TTextAlign vAlign);
@@ -174,5 +183,6 @@ private:
     MarkLevels FmarkLevels;
     ScaleMapping FscaleMapping;
     RingDecor Fdecor;
-    DialFace Fface;
+    RingLink Flink;
+    std::optional<ScaleAxis> FlinkedAxis;
 };

@@ -46,14 +46,15 @@ QString markLabelText(const LabelFormat &f, double value, int ordinal)
 // Where the main marks stand and what they read.
 struct TGridHelper::ScalePlan
 {
-    bool classicAngles = true; // linear without a list: the classic repeated addition
+    bool classicAngles = true; // linear without a list or link: the classic repeated addition
     ScaleLaw law = ScaleLaw::Linear;
     double a = 0; // the scale's first and last value
     double b = 0;
     double exponent = 0.5;
     int count = 0;
-    QList<double> values;    // of the main marks, unless the classic path draws them
-    QList<double> fractions; // of the sweep, for each main mark
+    QList<double> values;            // of the main marks, unless the classic path draws them
+    QList<double> fractions;         // of the sweep, for each main mark; none on a linked ring
+    std::optional<ScaleAxis> linked; // the axis of the ring this one follows
 
     double fractionOf(double v) const { return scaleFraction(law, a, b, v, exponent); }
 };
@@ -75,14 +76,17 @@ TGridHelper::ScalePlan TGridHelper::scalePlan() const
     std::tie(plan.a, plan.b) = scaleRange();
     plan.values = listed ? m.markValues : QList<double>();
     plan.count = listed ? int(m.markValues.size()) : FgridItems;
-    // A law that cannot take the range draws the ring linear; scaleWarning() says why.
-    plan.law = scaleProblem(m.law, plan.a, plan.b, m.exponent).isEmpty() ? m.law : ScaleLaw::Linear;
-    plan.classicAngles = plan.law == ScaleLaw::Linear && !listed;
+    plan.linked = FlinkedAxis;
+    // A law that cannot take the range draws the ring linear; scaleWarning() says why. A
+    // linked ring's own law plays no part: its values stand where the other ring puts them.
+    const bool ownLaw = !plan.linked && scaleProblem(m.law, plan.a, plan.b, m.exponent).isEmpty();
+    plan.law = ownLaw ? m.law : ScaleLaw::Linear;
+    plan.classicAngles = plan.law == ScaleLaw::Linear && !listed && !plan.linked;
     if (plan.classicAngles && FlabelFormat.classicValues())
         return plan;
     if (!listed)
         plan.values = mainValues(plan.law, plan.a, plan.b, plan.count);
-    if (plan.classicAngles)
+    if (plan.classicAngles || plan.linked)
         return plan;
     for (int i = 0; i < plan.count; ++i) {
         // Geometric values sit at equal steps by construction; no logarithm needed.
@@ -93,33 +97,41 @@ TGridHelper::ScalePlan TGridHelper::scalePlan() const
     return plan;
 }
 
-QString TGridHelper::scaleWarning() const
+ScaleAxis TGridHelper::scaleAxis() const
+{
+    if (FlinkedAxis)
+        return FlinkedAxis->followedBy(Flink.factor, Flink.offset);
+    const ScalePlan plan = scalePlan();
+    ScaleAxis axis;
+    axis.start = FangleStart;
+    axis.sweep = FlabelFormat.direction == ScaleDirection::Anticlockwise ? -FangleLength
+                                                                         : FangleLength;
+    axis.law = plan.law;
+    axis.a = plan.a;
+    axis.b = plan.b;
+    axis.exponent = plan.exponent;
+    return axis;
+}
+
+QString TGridHelper::scaleWarning(int ringNumber) const
 {
     const ScaleMapping &m = FscaleMapping;
     QString problem;
     if (m.refusedList) {
         problem = QStringLiteral("the main mark values must only rise or only fall");
-    } else if (m.law != ScaleLaw::Linear) {
+    } else if (m.law != ScaleLaw::Linear && !FlinkedAxis) {
         const auto [a, b] = scaleRange();
         problem = scaleProblem(m.law, a, b, m.exponent);
     }
-    return problem.isEmpty() ? QString() : QStringLiteral("ring 1: %1; drawn linear").arg(problem);
+    return problem.isEmpty()
+        ? QString()
+        : QStringLiteral("ring %1: %2; drawn linear").arg(ringNumber).arg(problem);
 }
 
-void TGridHelper::drawFace(TCanvas &canvas)
+void TGridHelper::layOut()
 {
-    const double r = calcPercentToRadius(Fface.radius);
-    const TRectF disc{float(FpointCenter.X - r), float(FpointCenter.Y - r),
-                      float(FpointCenter.X + r), float(FpointCenter.Y + r)};
-    if (Fface.colour) {
-        canvas.setFillColor(*Fface.colour);
-        canvas.fillEllipse(disc, FdrawOpacity);
-    }
-    if (Fface.outline > 0) {
-        canvas.setStrokeColor(FcolorGridMain);
-        canvas.setStrokeThickness(calcSizePercentToPix(Fface.outline));
-        canvas.strokeArc(FpointCenter, float(r), 0, 360, FdrawOpacity);
-    }
+    FpointCenter = {FsizeW / 2 + FoffsetCenterX, FsizeH / 2 + FoffsetCenterY};
+    FcircleSizePix = std::min(FsizeW, FsizeH) / 2;
 }
 
 void TGridHelper::drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep)
@@ -127,25 +139,33 @@ void TGridHelper::drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep)
     // Bands follow the law, so a red zone on a log scale sits on its values.
     const double low = std::min(plan.a, plan.b);
     const double high = std::max(plan.a, plan.b);
+    auto angleOf = [&](double v) {
+        return plan.linked ? plan.linked->angleOf(v) : FangleStart + plan.fractionOf(v) * sweep;
+    };
     const double r0 = calcPercentToRadius(Fdecor.bandRadius);
     const double r1 = calcPercentToRadius(double(Fdecor.bandRadius) + Fdecor.bandWidth);
     for (const ScaleBand &band : Fdecor.bands) {
         const double from = std::clamp(band.from, low, high);
         const double to = std::clamp(band.to, low, high);
-        const double t0 = plan.fractionOf(from);
-        const double t1 = plan.fractionOf(to);
-        if (!std::isfinite(t0) || !std::isfinite(t1) || from == to)
+        const double a0 = angleOf(from);
+        const double a1 = angleOf(to);
+        if (!std::isfinite(a0) || !std::isfinite(a1) || from == to)
             continue;
         canvas.setFillColor(band.colour);
-        canvas.fillRingSector(FpointCenter, float(r0), float(r1), float(FangleStart + t0 * sweep),
-                              float(FangleStart + t1 * sweep), FdrawOpacity);
+        canvas.fillRingSector(FpointCenter, float(r0), float(r1), float(a0), float(a1),
+                              FdrawOpacity);
     }
     if (Fdecor.arcLine == ArcLine::None)
+        return;
+    // A linked ring's arc runs from its first value to its last, where the other ring puts them.
+    const double from = plan.linked ? angleOf(plan.a) : double(FangleStart);
+    const double to = plan.linked ? angleOf(plan.b) : double(FangleStart + sweep);
+    if (!std::isfinite(from) || !std::isfinite(to))
         return;
     const double r = Fdecor.arcLine == ArcLine::Inner ? FgridRadius : FgridRadius + FgridLength;
     canvas.setStrokeColor(FcolorGridMain);
     canvas.setStrokeThickness(calcSizePercentToPix(Fdecor.arcLineWidth));
-    canvas.strokeArc(FpointCenter, float(calcPercentToRadius(r)), FangleStart, FangleStart + sweep,
+    canvas.strokeArc(FpointCenter, float(calcPercentToRadius(r)), float(from), float(to),
                      FdrawOpacity);
 }
 
@@ -195,8 +215,7 @@ void TGridHelper::drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, 
 void TGridHelper::draw(TCanvas &canvas)
 {
     // Geometry first, from the size alone: export only writes sizeW and sizeH.
-    FpointCenter = {FsizeW / 2 + FoffsetCenterX, FsizeH / 2 + FoffsetCenterY};
-    FcircleSizePix = std::min(FsizeW, FsizeH) / 2;
+    layOut();
     endRadiusGridMain = FstartRadiusGridMain + FgridLength;
     endRadiusGridDivider = endRadiusGridMain;
 
@@ -243,27 +262,37 @@ void TGridHelper::draw(TCanvas &canvas)
     float labelValue = FlabelMinNumber;
     const float labelStep = count > 1 ? (FlabelMaxNumber - FlabelMinNumber) / float(count - 1)
                                       : 0.0f;
-    // On a full circle the last mark falls on the first: joined, it is drawn once.
-    // On the dB laws the first mark stands past Angle start, so nothing falls on it.
-    const bool seam = plan.classicAngles
-        || (plan.fractions.front() == 0 && plan.fractions.back() == 1);
-    const bool joined = format.joinEnds && count >= 2 && std::abs(FangleLength) == 360 && seam;
-    const int every = std::max(1, format.every);
     // Along any other law an angle comes from the value's place on the scale, never from
-    // accumulated steps.
+    // accumulated steps; on a linked ring, from where the other ring puts the value.
     auto angleAt = [&](double fraction) {
         return float(double(FangleStart) + fraction * double(sweep));
     };
+    auto valueAngle = [&](double v) {
+        return plan.linked ? float(plan.linked->angleOf(v)) : angleAt(plan.fractionOf(v));
+    };
+    auto mainAngle = [&](int i) {
+        return plan.linked ? float(plan.linked->angleOf(plan.values.at(i)))
+                           : angleAt(plan.fractions.at(i));
+    };
+    // On a full circle the last mark falls on the first: joined, it is drawn once.
+    // On the dB laws the first mark stands past Angle start, so nothing falls on it.
+    bool seam = false;
+    if (count >= 2 && plan.linked)
+        seam = std::abs(std::abs(double(mainAngle(count - 1)) - mainAngle(0)) - 360) < 1e-4;
+    else if (count >= 2)
+        seam = std::abs(FangleLength) == 360
+            && (plan.classicAngles || (plan.fractions.front() == 0 && plan.fractions.back() == 1));
+    const bool joined = format.joinEnds && seam;
+    const int every = std::max(1, format.every);
 
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
-    drawFace(canvas);
     drawDecor(canvas, plan, sweep);
 
     for (int i = 0; i < count; ++i) {
         const bool last = i == count - 1;
         if (!plan.classicAngles)
-            angle = angleAt(plan.fractions.at(i));
+            angle = mainAngle(i);
         const bool visible = std::isfinite(angle);
         if (visible && !(joined && last))
             drawMark(canvas, main.shape, main.color, main.width, main.span.inner, main.span.outer,
@@ -282,7 +311,7 @@ void TGridHelper::draw(TCanvas &canvas)
             const QList<double> between = dividerValues(plan.values.at(i), plan.values.at(i + 1),
                                                         FgridDividers);
             for (int d = 1; d <= int(between.size()); ++d) {
-                const float dividerAngle = angleAt(plan.fractionOf(between.at(d - 1)));
+                const float dividerAngle = valueAngle(between.at(d - 1));
                 if (!std::isfinite(dividerAngle))
                     continue;
                 const bool isMedium = levels.mediumEvery > 0 && d % levels.mediumEvery == 0;

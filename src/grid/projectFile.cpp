@@ -1,5 +1,6 @@
 #include "projectFile.h"
 
+#include "dialScene.h"
 #include "rounding.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
@@ -372,17 +373,58 @@ bool writesProjectLine(const DialParameter &parameter, const DialDesign &design)
     return !hasDefaultValue(parameter, design);
 }
 
-QStringList projectLines(const DialDesign &design)
+namespace {
+
+void addLines(QStringList &lines, const DialDesign &design, bool dialWide, const QString &prefix)
 {
-    QStringList lines;
     for (const DialParameter *p : projectFileOrder()) {
-        if (!writesProjectLine(*p, design))
+        if (p->dialScope != dialWide || !writesProjectLine(*p, design))
             continue;
         const QString value = projectValueText(*p, design);
         if (!value.isEmpty())
-            lines << p->name() + u'=' + value;
+            lines << prefix + p->name() + u'=' + value;
     }
+}
+
+// The ring count a line gives, 1 to 4; none for a value that is not a whole number.
+std::optional<int> ringCountOf(const QString &value)
+{
+    bool ok = false;
+    const int count = value.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return std::clamp(count, 1, MaxRings);
+}
+
+} // namespace
+
+QStringList projectLines(const DialDesign &design)
+{
+    QStringList lines;
+    addLines(lines, design, false, QString());
+    addLines(lines, design, true, QString());
+    if (ringCount(design) > 1)
+        lines << QString::fromLatin1(RingCountKey) + u'=' + QString::number(ringCount(design));
+    for (int i = 1; i < ringCount(design); ++i)
+        addLines(lines, design.moreRings[size_t(i - 1)], false,
+                 QStringLiteral("ring%1.").arg(i + 1));
     return lines;
+}
+
+RingKey splitRingKey(const QString &key)
+{
+    if (!key.startsWith(QLatin1String("ring")))
+        return {1, key};
+    const qsizetype dot = key.indexOf(u'.');
+    if (dot < 0)
+        return {1, key};
+    bool ok = false;
+    const int ring = QStringView(key).sliced(4, dot - 4).toInt(&ok);
+    const bool digitsOnly = dot > 4
+        && std::all_of(key.cbegin() + 4, key.cbegin() + dot,
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool held = ok && digitsOnly && ring >= 2 && ring <= MaxRings;
+    return {held ? ring : 0, key.mid(dot + 1)};
 }
 
 const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
@@ -404,16 +446,109 @@ const DialParameter *applyProjectLine(const QString &line, DesignState &state)
 
 void applyProjectLines(const QStringList &lines, DialDesign &design)
 {
-    resetNewerParameters(design);
-    for (const QString &line : lines)
-        applyProjectLine(line, design);
+    DesignState state{design, QString()};
+    applyProjectLines(lines, state);
+    design = state.design;
 }
 
 void applyProjectLines(const QStringList &lines, DesignState &state)
 {
     resetNewerParameters(state.design);
+    int count = 1;
+    for (const QString &line : lines) {
+        const ProjectLine entry = splitProjectLine(line);
+        if (entry.name == QLatin1String(RingCountKey))
+            count = ringCountOf(entry.value).value_or(count);
+    }
     for (const QString &line : lines)
         applyProjectLine(line, state);
+    setRingCount(state.design, count);
+    for (const QString &line : lines) {
+        const ProjectLine entry = splitProjectLine(line);
+        const RingKey key = splitRingKey(entry.name);
+        if (key.ring < 2 || key.ring > count || key.name == entry.name)
+            continue;
+        const DialParameter *p = findDialParameter(key.name);
+        if (p && !p->dialScope)
+            setProjectValue(*p, state.design.moreRings[size_t(key.ring - 2)], entry.value);
+    }
+}
+
+namespace {
+
+// What a setting names: the ring count, or a parameter of a ring (0 for none).
+struct SettingTarget
+{
+    bool ringCount = false;
+    int ring = 0;
+    const DialParameter *parameter = nullptr;
+};
+
+bool findSetting(const ProjectLine &line, SettingTarget *target, QString *error)
+{
+    auto refuse = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (line.name.isEmpty())
+        return refuse(QStringLiteral("--set needs KEY=VALUE"));
+    if (line.name == QLatin1String(RingCountKey)) {
+        target->ringCount = true;
+        bool ok = false;
+        const int count = line.value.trimmed().toInt(&ok);
+        if (!ok || count < 1 || count > MaxRings)
+            return refuse(QStringLiteral("%1: not a ring count from 1 to %2: %3")
+                              .arg(line.name)
+                              .arg(MaxRings)
+                              .arg(line.value));
+        return true;
+    }
+    const RingKey key = splitRingKey(line.name);
+    const DialParameter *p = findDialParameter(key.name);
+    const bool prefixed = key.name != line.name;
+    if (key.ring == 0 || !p || (prefixed && p->dialScope))
+        return refuse(QStringLiteral("unknown key %1").arg(line.name));
+    target->ring = key.ring;
+    target->parameter = p;
+    QString problem;
+    if (!checkProjectValue(*p, line.value, &problem))
+        return refuse(prefixed ? QStringLiteral("ring%1.").arg(key.ring) + problem : problem);
+    return true;
+}
+
+} // namespace
+
+bool checkSetting(const QString &setting, QString *error)
+{
+    SettingTarget target;
+    return findSetting(splitProjectLine(setting), &target, error);
+}
+
+bool applySetting(const QString &setting, DesignState &state, QString *error)
+{
+    const ProjectLine line = splitProjectLine(setting);
+    SettingTarget target;
+    if (!findSetting(line, &target, error))
+        return false;
+    if (target.ringCount) {
+        setRingCount(state.design, line.value.trimmed().toInt());
+        return true;
+    }
+    if (target.ring > ringCount(state.design)) {
+        if (error)
+            *error = QStringLiteral("%1: the design has no ring %2; add rings with %3=%2")
+                         .arg(line.name)
+                         .arg(target.ring)
+                         .arg(QLatin1String(RingCountKey));
+        return false;
+    }
+    if (target.ring == 1)
+        applyProjectLine(setting, state);
+    else
+        setProjectValue(*target.parameter, state.design.moreRings[size_t(target.ring - 2)],
+                        line.value);
+    return true;
 }
 
 bool readProjectFile(const QString &path, QStringList *lines, QString *error)
@@ -444,7 +579,7 @@ bool readProjectFile(const QString &path, QStringList *lines, QString *error)
     QStringList decoded = decodeProjectText(bytes);
     // A picture or a document picked by mistake: nothing in it is a design.
     const bool anyParameter = std::any_of(decoded.cbegin(), decoded.cend(), [](const QString &l) {
-        return findDialParameter(splitProjectLine(l).name) != nullptr;
+        return findDialParameter(splitRingKey(splitProjectLine(l).name).name) != nullptr;
     });
     if (!anyParameter) {
         if (error)

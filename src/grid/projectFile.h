@@ -54,20 +54,44 @@ QString projectValueKind(const DialParameter &parameter);
 // the fine value of a width when it is not whole, the others when they are not at their
 // start value. So a design that uses nothing newer saves to the classic sixteen lines.
 bool writesProjectLine(const DialParameter &parameter, const DialDesign &design);
-// The lines of a whole file for a design; a parameter with an empty value has no line.
+// The lines of a whole file for a design; a parameter with an empty value has no line. Ring 1
+// and the dial-wide parameters keep their plain keys; rings 2 to 4 follow the line that counts
+// them, each as a block of "ringN."-prefixed lines: the sixteen classic ones always, the newer
+// ones as for ring 1. An older reader skips those names and reads ring 1 alone.
 QStringList projectLines(const DialDesign &design);
+
+// The line that says how many rings a dial has, written only for more than one.
+inline constexpr auto RingCountKey = "edRingCount";
+
+// A line's key as the ring it names and the parameter's name: "ring2.edGridCount" is ring 2's
+// edGridCount, a plain key is ring 1's (or the dial's). Ring 0 for a prefix that names no ring
+// a file can hold ("ring1.", "ring5.").
+struct RingKey
+{
+    int ring = 1;
+    QString name;
+};
+RingKey splitRingKey(const QString &key);
 // Applies one line naming a parameter (exact letter case) and returns that parameter, or null
 // for a line that names none.
 const DialParameter *applyProjectLine(const QString &line, DialDesign &design);
 // The same over a design state: a font line is taken as the window's font box takes it, so a
 // font name of blanks keeps the font drawn before it.
 const DialParameter *applyProjectLine(const QString &line, DesignState &state);
-// Sets every newer parameter to its start value, then applies every line naming a parameter
-// in file order; the rest is skipped. So a file draws the same whatever was shown before,
-// while a classic control no line names keeps its value.
+// Sets every newer parameter to its start value and keeps ring 1 alone, then applies every line
+// naming a parameter in file order; the rest is skipped. So a file draws the same whatever was
+// shown before, while a classic control no line names keeps its value. The last ring count
+// line gives the rings (1 to 4); rings 2 and on start as ring 1's classic values once every
+// plain line is read, then take their own lines, so no line's place changes the result.
 void applyProjectLines(const QStringList &lines, DialDesign &design);
 // The same over a design state, each line as applyProjectLine over a state takes it.
 void applyProjectLines(const QStringList &lines, DesignState &state);
+
+// One KEY=VALUE a user gives on the command line, checked as checkProjectValue() checks it:
+// a ring count, a plain key or a "ringN." one. checkSetting() sees only the text;
+// applySetting() also refuses a ring the design does not have.
+bool checkSetting(const QString &setting, QString *error);
+bool applySetting(const QString &setting, DesignState &state, QString *error);
 
 // Reads a whole project file and splits it into lines. Folders, pipes and devices, files far
 // too large to be a project (over 1 MiB) and files without a single line a project can hold

@@ -317,3 +317,18 @@ QString siText(double value)
         text.prepend(u'-');
     return text;
 }
+
+double ScaleAxis::angleOf(double value) const
+{
+    const double mapped = factor == 1 && offset == 0 ? value : value * factor + offset;
+    return start + sweep * scaleFraction(law, a, b, mapped, exponent);
+}
+
+ScaleAxis ScaleAxis::followedBy(double f, double o) const
+{
+    // v · f + o first, then this axis's own factor and offset.
+    ScaleAxis axis = *this;
+    axis.factor = f * factor;
+    axis.offset = o * factor + offset;
+    return axis;
+}

@@ -90,3 +90,36 @@ QString formatBands(const QList<ScaleBand> &bands);
 // T (1e12); beyond them the nearest end is used. Trailing zeros after the point are dropped.
 // Independent of the process locale.
 QString siText(double value);
+
+// Where a ring puts a value: at start + sweep · t, t being the value's fraction on its scale
+// (value · factor + offset on a scale from a to b under `law`). A ring that follows another
+// takes that ring's axis with its own factor and offset folded in.
+struct ScaleAxis
+{
+    double start = 0; // degrees, where fraction 0 stands
+    double sweep = 0; // degrees, signed: negative runs anticlockwise
+    ScaleLaw law = ScaleLaw::Linear;
+    double a = 0;
+    double b = 0;
+    double exponent = 0.5;
+    double factor = 1;
+    double offset = 0;
+
+    // NaN where the value falls outside the law (a log scale's values at or below 0).
+    double angleOf(double value) const;
+    // This axis for values that are first multiplied by `f` and shifted by `o`.
+    ScaleAxis followedBy(double f, double o) const;
+};
+
+// Which lower ring a ring follows (0: none; rings count from 1) and how its values map onto
+// that ring's: value · factor + offset.
+struct RingLink
+{
+    int ring = 0;
+    double factor = 1;
+    double offset = 0;
+    friend bool operator==(const RingLink &a, const RingLink &b)
+    {
+        return a.ring == b.ring && a.factor == b.factor && a.offset == b.offset;
+    }
+};

@@ -83,7 +83,10 @@ private:
                                             "after the preset and the project file; give it "
                                             "again for more, applied in order. Unlike a "
                                             "file, an unknown key or a value the parameter "
-                                            "does not take is refused (see --list-keys)."),
+                                            "does not take is refused (see --list-keys). "
+                                            "Rings 2 to 4 take their keys prefixed, as in "
+                                            "ring2.edGridCount=14, once edRingCount gives "
+                                            "them."),
                              QStringLiteral("key=value")};
     QCommandLineOption m_listPresets{QStringLiteral("list-presets"),
                                      QStringLiteral("Print the presets' names and exit.")};
@@ -188,19 +191,12 @@ bool RenderCommand::readRequest(RenderRequest *request)
 bool RenderCommand::readSettings(RenderRequest *request)
 {
     for (const QString &setting : m_parser.values(m_set)) {
-        const ProjectLine line = splitProjectLine(setting);
-        if (line.name.isEmpty()) {
-            fail(RenderBadUsage, QStringLiteral("--set needs KEY=VALUE: %1").arg(setting));
-            return false;
-        }
-        const DialParameter *parameter = findDialParameter(line.name);
-        if (!parameter) {
-            fail(RenderBadUsage, QStringLiteral("unknown key %1").arg(line.name));
-            return false;
-        }
         QString error;
-        if (!checkProjectValue(*parameter, line.value, &error)) {
-            fail(RenderBadUsage, error);
+        if (!checkSetting(setting, &error)) {
+            fail(RenderBadUsage,
+                 error == QLatin1String("--set needs KEY=VALUE")
+                     ? error + QStringLiteral(": ") + setting
+                     : error);
             return false;
         }
         request->settings << setting;
@@ -214,6 +210,7 @@ void RenderCommand::listKeys()
     for (const DialParameter *p : projectFileOrder())
         m_out << p->name() << '\t' << projectValueKind(*p) << '\t' << projectValueText(*p, design)
               << '\t' << p->rangeText() << Qt::endl;
+    m_out << RingCountKey << "\twhole\t1\t1.." << MaxRings << Qt::endl;
 }
 
 int RenderCommand::render(const RenderRequest &request)
@@ -228,10 +225,13 @@ int RenderCommand::render(const RenderRequest &request)
             return fail(RenderFailed, error);
         applyProjectLines(lines, state);
     }
-    for (const QString &line : request.settings)
-        applyProjectLine(line, state);
+    for (const QString &line : request.settings) {
+        QString error;
+        if (!applySetting(line, state, &error))
+            return fail(RenderBadUsage, error);
+    }
 
-    const TGridHelper grid = dialModel(state);
+    const TDialScene grid = dialScene(state);
     // The dial is still drawn, linear, as the window draws it; the user should know why.
     const QString warning = grid.scaleWarning();
     if (!warning.isEmpty())

@@ -1,0 +1,111 @@
+#include "dialScene.h"
+
+#include "canvas.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+TDialScene::TDialScene(float sW, float sH)
+    : m_rings{TGridHelper(sW, sH)}
+{}
+
+TDialScene::TDialScene(const TGridHelper &ring)
+    : m_rings{ring}
+{}
+
+void TDialScene::setRingCount(int count)
+{
+    count = std::clamp(count, 1, MaxRings);
+    const float w = sizeW();
+    const float h = sizeH();
+    while (ringCount() > count)
+        m_rings.pop_back();
+    while (ringCount() < count)
+        m_rings.emplace_back(w, h);
+}
+
+void TDialScene::updateSize(float sW, float sH)
+{
+    for (TGridHelper &r : m_rings)
+        r.updateSize(sW, sH);
+}
+
+void TDialScene::setSize(float sW, float sH)
+{
+    for (TGridHelper &r : m_rings) {
+        r.setSizeW(sW);
+        r.setSizeH(sH);
+    }
+}
+
+void TDialScene::setLabelsFontName(const QString &family)
+{
+    for (TGridHelper &r : m_rings)
+        r.setLabelsFontName(family);
+}
+
+void TDialScene::relink()
+{
+    for (int k = 0; k < ringCount(); ++k) {
+        TGridHelper &r = ring(k);
+        const RingLink &link = r.link();
+        std::optional<ScaleAxis> axis;
+        // Rings below are linked already, so a chain of links resolves in one pass.
+        if (link.ring >= 1 && link.ring <= k && link.factor != 0 && std::isfinite(link.factor)
+            && std::isfinite(link.offset))
+            axis = ring(link.ring - 1).scaleAxis();
+        r.setLinkedAxis(axis);
+    }
+}
+
+void TDialScene::drawFace(TCanvas &canvas)
+{
+    TGridHelper &first = ring(0);
+    first.layOut();
+    const TPointF centre = first.pointCenter();
+    const double r = first.calcPercentToRadius(m_face.radius);
+    const TRectF disc{float(centre.X - r), float(centre.Y - r), float(centre.X + r),
+                      float(centre.Y + r)};
+    if (m_face.colour) {
+        canvas.setFillColor(*m_face.colour);
+        canvas.fillEllipse(disc, first.drawOpacity());
+    }
+    if (m_face.outline > 0) {
+        canvas.setStrokeColor(first.colorGridMain());
+        canvas.setStrokeThickness(first.calcSizePercentToPix(m_face.outline));
+        canvas.strokeArc(centre, float(r), 0, 360, first.drawOpacity());
+    }
+}
+
+void TDialScene::draw(TCanvas &canvas)
+{
+    relink();
+    const bool face = m_face.colour || m_face.outline > 0;
+    if (!face && ringCount() == 1) {
+        m_rings.front().draw(canvas);
+        return;
+    }
+    canvas.beginScene();
+    canvas.setStrokeKind(TBrushKind::Solid);
+    if (face)
+        drawFace(canvas);
+    for (TGridHelper &r : m_rings)
+        r.draw(canvas);
+    canvas.endScene();
+}
+
+QString TDialScene::scaleWarning() const
+{
+    // A copy, so that links are resolved as drawing resolves them.
+    TDialScene linked = *this;
+    linked.relink();
+    QStringList warnings;
+    for (int k = 0; k < ringCount(); ++k) {
+        const QString w = linked.ring(k).scaleWarning(k + 1);
+        if (!w.isEmpty())
+            warnings << w;
+    }
+    return warnings.join(QStringLiteral("; "));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "gridDrawHelper.h"
+#include "ringDecor.h"
+
+#include <QString>
+
+#include <vector>
+
+class TCanvas;
+
+// A dial has one to four rings.
+inline constexpr int MaxRings = 4;
+
+// A whole dial: its face and its rings, drawn in that order, ring 1 first. Every surface (the
+// window, images, SVG, PDF, print, the clipboard, quorvel-render) draws one. A scene of one
+// ring without a face draws exactly what that ring draws alone.
+class TDialScene
+{
+public:
+    explicit TDialScene(float sW = InitialGridSize, float sH = InitialGridSize);
+    // One ring and no face: whatever draws one ring can draw a scene.
+    TDialScene(const TGridHelper &ring); // NOLINT(google-explicit-constructor)
+
+    int ringCount() const { return int(m_rings.size()); }
+    // Keeps the first `count` rings (1 to MaxRings) and adds fresh ones of the scene's size.
+    void setRingCount(int count);
+    TGridHelper &ring(int index) { return m_rings.at(size_t(index)); }
+    const TGridHelper &ring(int index) const { return m_rings.at(size_t(index)); }
+
+    const DialFace &face() const { return m_face; }
+    void setFace(const DialFace &face) { m_face = face; }
+
+    void updateSize(float sW, float sH);
+    float sizeW() const { return ring(0).sizeW(); }
+    float sizeH() const { return ring(0).sizeH(); }
+    void setSize(float sW, float sH);
+    // The labels' font of every ring.
+    void setLabelsFontName(const QString &family);
+
+    // Hands every linked ring the axis of the lower ring it follows; a link to the ring itself
+    // or a ring above it is ignored. draw() does it first, so edits of any ring are seen.
+    void relink();
+    void draw(TCanvas &canvas);
+
+    // Why rings are drawn linear, one sentence per ring joined by "; "; "" when none is.
+    QString scaleWarning() const;
+
+private:
+    void drawFace(TCanvas &canvas);
+
+    std::vector<TGridHelper> m_rings;
+    DialFace m_face;
+};
