@@ -124,6 +124,41 @@ DialDesign vuMeter()
     return d;
 }
 
+// A car's dual speedometer: km/h outside on a dark face with a red zone from 180, mph inside
+// in amber. The mph ring follows the km/h ring, so 100 mph stands exactly on 160.9344 km/h.
+DialDesign dualSpeedometer()
+{
+    DialDesign kmh =
+        fromRow({135, 270, 12, 4, on, 86, 10, 220, off, "Impact", 90, 8, 2.5, 1, off, off});
+    kmh.labelPlace = choiceIndex("cbLabelPlace", "inside");
+    kmh.markAlign = choiceIndex("cbMarkAlign", "outer");
+    kmh.dividerLength = 50;
+    kmh.mediumEvery = 2;
+    kmh.mediumLength = 75;
+    kmh.mediumWidth = 1.5;
+    kmh.bands = QStringLiteral("180,220,#E00000");
+    kmh.bandRadius = 89;
+    kmh.bandWidth = 3;
+
+    DialDesign mph =
+        fromRow({135, 270, 14, 2, on, 55, 7, 130, off, "Arial", 58, 4, 1.5, 0.8, off, off});
+    mph.labelPlace = choiceIndex("cbLabelPlace", "inside");
+    mph.linkRing = 1;
+    mph.linkFactor = 1.609344;
+    const TAlphaColor amber = 0xFFFF9900u;
+    mph.mainColor = amber;
+    mph.dividerColor = amber;
+    mph.labelColor = amber;
+    mph.baseline = choiceIndex("cbBaseline", "outer");
+    mph.baselineWidth = 0.5;
+
+    DialDesign dial = kmh;
+    dial.moreRings.push_back(DialDesign());
+    setRingDesign(dial, 1, mph);
+    dial.faceColor = 0xFF202020u; // the face is the dial's, set after the rings
+    return dial;
+}
+
 } // namespace
 
 const std::array<DialPreset, DialPresetCount> &dialPresets()
@@ -146,6 +181,7 @@ const std::array<DialPreset, DialPresetCount> &dialPresets()
         {"actPresetWatchTrack",    "Watch minute track", watchMinuteTrack()},
         {"actPresetSpeedometerRedBand", "Speedometer 220 red band", speedometerRedBand()},
         {"actPresetVuMeter",       "VU meter",         vuMeter()},
+        {"actPresetSpeedometerDual", "Speedometer km/h + mph", dualSpeedometer()},
     }};
     // clang-format on
     return presets;

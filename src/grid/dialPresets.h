@@ -14,13 +14,13 @@ struct DialPreset
     QString name() const { return QString::fromLatin1(actionName); }
 };
 
-inline constexpr int DialPresetCount = 15;
+inline constexpr int DialPresetCount = 16;
 // The first nine: "Default" and the eight that use the sixteen classic parameters only.
 inline constexpr int ClassicPresetCount = 9;
 
 // "Default" first (it has no menu item; the window opens with it), then the "Preset" menu's
-// designs in menu order: the eight classic ones, then those that use the label and mark
-// parameters.
+// designs in menu order: the eight classic ones, then those that use the newer parameters, the
+// last of them with two rings.
 const std::array<DialPreset, DialPresetCount> &dialPresets();
 const DialPreset &defaultDialPreset();
 // Finds a preset by its caption as the menu shows it ("Grid 360"); null when none matches.

@@ -76,7 +76,8 @@ TGridHelper::ScalePlan TGridHelper::scalePlan() const
     std::tie(plan.a, plan.b) = scaleRange();
     plan.values = listed ? m.markValues : QList<double>();
     plan.count = listed ? int(m.markValues.size()) : FgridItems;
-    plan.linked = FlinkedAxis;
+    if (FlinkedAxis)
+        plan.linked = scaleAxis();
     // A law that cannot take the range draws the ring linear; scaleWarning() says why. A
     // linked ring's own law plays no part: its values stand where the other ring puts them.
     const bool ownLaw = !plan.linked && scaleProblem(m.law, plan.a, plan.b, m.exponent).isEmpty();
