@@ -128,8 +128,8 @@ DialDesign vuMeter()
 // in amber. The mph ring follows the km/h ring, so 100 mph stands exactly on 160.9344 km/h.
 DialDesign dualSpeedometer()
 {
-    DialDesign kmh =
-        fromRow({135, 270, 12, 4, on, 86, 10, 220, off, "Impact", 90, 8, 2.5, 1, off, off});
+    DialDesign kmh = fromRow(
+        {135, 270, 12, 4, on, 86, 10, 220, off, "Impact", 90, 8, 2.5, 1, off, off});
     kmh.labelPlace = choiceIndex("cbLabelPlace", "inside");
     kmh.markAlign = choiceIndex("cbMarkAlign", "outer");
     kmh.dividerLength = 50;
@@ -140,8 +140,8 @@ DialDesign dualSpeedometer()
     kmh.bandRadius = 89;
     kmh.bandWidth = 3;
 
-    DialDesign mph =
-        fromRow({135, 270, 14, 2, on, 55, 7, 130, off, "Arial", 58, 4, 1.5, 0.8, off, off});
+    DialDesign mph = fromRow(
+        {135, 270, 14, 2, on, 55, 7, 130, off, "Arial", 58, 4, 1.5, 0.8, off, off});
     mph.labelPlace = choiceIndex("cbLabelPlace", "inside");
     mph.linkRing = 1;
     mph.linkFactor = 1.609344;
