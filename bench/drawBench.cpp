@@ -13,7 +13,7 @@ namespace {
 
 void redraw(benchmark::State &state, BenchDesign which, int width, int height)
 {
-    TGridHelper grid = benchGrid(which);
+    TDialScene grid = benchScene(which);
     grid.updateSize(float(width), float(height));
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
