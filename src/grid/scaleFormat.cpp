@@ -27,11 +27,13 @@ bool operator==(const MarkLevels &a, const MarkLevels &b)
         && a.mediumShape == b.mediumShape && a.dividerShape == b.dividerShape;
 }
 
-QString numberText(double value, int decimals, bool plus, bool decimalComma)
+namespace {
+
+// `value` at `decimals` places, "-" for negatives but never "-0"; see numberText().
+QString fixedText(double value, int decimals, bool plus)
 {
     if (!std::isfinite(value))
         return {};
-    decimals = std::clamp(decimals, 0, 3);
     // to_chars works on the exact binary value and never looks at the locale; the largest
     // double has 309 digits before the point.
     std::array<char, 320> buffer;
@@ -47,6 +49,14 @@ QString numberText(double value, int decimals, bool plus, bool decimalComma)
         text.remove(0, 1);
     else if (plus && !zero && value > 0)
         text.prepend(u'+');
+    return text;
+}
+
+} // namespace
+
+QString numberText(double value, int decimals, bool plus, bool decimalComma)
+{
+    QString text = fixedText(value, std::clamp(decimals, 0, 3), plus);
     if (decimalComma)
         text.replace(u'.', u',');
     return text;
@@ -76,7 +86,7 @@ QString romanNumeral(int value, bool iiii)
 
 QString decimalText(double value, int decimals)
 {
-    QString text = numberText(value, decimals);
+    QString text = fixedText(value, std::clamp(decimals, 0, MaxNumberDecimals), false);
     if (text.contains(u'.')) {
         while (text.endsWith(u'0'))
             text.chop(1);

@@ -67,8 +67,12 @@ struct MarkLevels
 // numberText(2.5, 0) == "2", numberText(0.125, 2) == "0.12", numberText(-0.04, 1) == "0.0".
 QString numberText(double value, int decimals, bool plus = false, bool decimalComma = false);
 
-// numberText() without the zeros it does not need, as project files and the panel's fields
-// write numbers: decimalText(1.50, 3) == "1.5", decimalText(2, 1) == "2".
+// The most places a file or a field writes a number with: a ring's link factor takes 6.
+inline constexpr int MaxNumberDecimals = 6;
+
+// numberText() without the zeros it does not need and at up to MaxNumberDecimals places, as
+// project files and the panel's fields write numbers: decimalText(1.50, 3) == "1.5",
+// decimalText(2, 1) == "2".
 QString decimalText(double value, int decimals);
 
 // 1..3999 in subtractive form (4 IV, 9 IX, 1994 MCMXCIV); with `iiii` a 4 in the units place
