@@ -4,6 +4,7 @@
 #include "dialDocument.h"
 #include "dialogWatch.h"
 #include "dialPresets.h"
+#include "dialScene.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
 #include "isolatedSettings.h"
@@ -13,6 +14,7 @@
 #include "projectFile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QMimeData>
 #include <QSlider>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 #include <QUndoStack>
 
@@ -125,6 +128,50 @@ private slots:
             redo->trigger();
             QCOMPARE(w.document()->state(), states.at(i));
             verifyInStep(w);
+        }
+    }
+
+    // Adding and removing a ring and editing any ring are steps of their own; picking the ring
+    // the panel shows is none, and asks for no repaint.
+    void ringsUndoAndRedo()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Speedometer km/h + mph")));
+        auto *rings = w.findChild<QComboBox *>(QStringLiteral("cbRing"));
+        auto *gridCount = w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"));
+        QList<DesignState> states{w.document()->state()};
+        QCOMPARE(w.scene().ringCount(), 2);
+
+        const int steps = w.document()->undoStack()->count();
+        const int repaints = w.paintBox()->repaintRequests();
+        rings->setCurrentIndex(1);
+        QCOMPARE(w.document()->undoStack()->count(), steps);
+        QCOMPARE(w.paintBox()->repaintRequests(), repaints);
+        QCOMPARE(w.document()->state(), states.last());
+
+        gridCount->setValue(8);
+        states << w.document()->state();
+        QCOMPARE(w.scene().ring(1).gridItems(), 8);
+        QCOMPARE(w.scene().ring(0).gridItems(), 12);
+        w.findChild<QToolButton *>(QStringLiteral("btnAddRing"))->click();
+        states << w.document()->state();
+        QCOMPARE(w.scene().ringCount(), 3);
+        QCOMPARE(w.document()->undoStack()->undoText(), QStringLiteral("Add ring"));
+        w.findChild<QToolButton *>(QStringLiteral("btnRemoveRing"))->click();
+        states << w.document()->state();
+        QCOMPARE(w.document()->undoStack()->undoText(), QStringLiteral("Remove ring"));
+
+        QAction *undo = action(w, "actUndo");
+        QAction *redo = action(w, "actRedo");
+        for (int i = states.size() - 2; i >= 0; --i) {
+            undo->trigger();
+            QCOMPARE(w.document()->state(), states.at(i));
+            QCOMPARE(w.scene().ringCount(), ringCount(states.at(i).design));
+            QCOMPARE(w.parameterPanel()->design(), states.at(i).design);
+        }
+        for (int i = 1; i < states.size(); ++i) {
+            redo->trigger();
+            QCOMPARE(w.document()->state(), states.at(i));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "designInput.h"
 #include "dialDesign.h"
 #include "dialogWatch.h"
+#include "dialPresets.h"
 #include "parameterPanel.h"
 #include "scaleLaw.h"
 #include "textField.h"
@@ -418,6 +419,77 @@ private slots:
     }
 
     // None from the button's menu, then a colour again: two edits.
+    void ringStripShowsOneRingAndEditsNothing()
+    {
+        DialDesign d = findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design;
+        TParameterPanel panel;
+        int edits = 0;
+        connect(&panel, &TParameterPanel::parameterEdited, this, [&] { ++edits; });
+        connect(&panel, &TParameterPanel::ringsEdited, this, [&] { ++edits; });
+        panel.setDesign(d);
+        auto *rings = panel.findChild<QComboBox *>(QStringLiteral("cbRing"));
+        auto *grid = static_cast<TComboTrackBar *>(panel.control(dialParameter("edGridCount")));
+        QCOMPARE(rings->count(), 2);
+        QCOMPARE(grid->value(), 12);
+        rings->setCurrentIndex(1);
+        QCOMPARE(panel.shownRing(), 1);
+        QCOMPARE(grid->value(), 14);
+        QCOMPARE(edits, 0);
+        QCOMPARE(panel.design(), d);
+        // Ring 2 follows ring 1: its angles are ring 1's, its link can be edited.
+        QVERIFY(!panel.control(dialParameter("edAngleStart"))->isEnabled());
+        QVERIFY(panel.control(dialParameter("edLinkFactor"))->isEnabled());
+        // An edit goes to the shown ring, and says which ring that is.
+        int editedRing = -1;
+        DialDesign edited;
+        connect(&panel, &TParameterPanel::parameterEdited, this,
+                [&](const DialParameter &, const DialDesign &design, int ring) {
+                    editedRing = ring;
+                    edited = design;
+                });
+        grid->setValue(7);
+        QCOMPARE(editedRing, 1);
+        QCOMPARE(ringDesign(edited, 1).gridCount, 7);
+        QCOMPARE(edited.gridCount, 12);
+        // A design of fewer rings shows the last ring it has.
+        panel.setDesign(DialDesign());
+        QCOMPARE(panel.shownRing(), 0);
+        QCOMPARE(rings->count(), 1);
+    }
+
+    void addAndRemoveRing()
+    {
+        TParameterPanel panel;
+        DialDesign d = findDialPreset(QStringLiteral("Speedometer - 01"))->design;
+        panel.setDesign(d);
+        auto *add = panel.findChild<QToolButton *>(QStringLiteral("btnAddRing"));
+        auto *remove = panel.findChild<QToolButton *>(QStringLiteral("btnRemoveRing"));
+        QVERIFY(add->isEnabled() && !remove->isEnabled());
+        QList<DialDesign> changes;
+        QStringList names;
+        connect(&panel, &TParameterPanel::ringsEdited, this,
+                [&](const QString &what, const DialDesign &design) {
+                    names << what;
+                    changes << design;
+                    panel.setDesign(design); // as the window answers
+                });
+        add->click();
+        QCOMPARE(names, QStringList{"Add ring"});
+        QCOMPARE(ringCount(changes.last()), 2);
+        QCOMPARE(ringDesign(changes.last(), 1).gridRadius, 80); // 94 less 15 %
+        QCOMPARE(panel.shownRing(), 1);
+        add->click();
+        add->click();
+        QCOMPARE(ringCount(panel.design()), 4);
+        QVERIFY(!add->isEnabled());
+        // Removing the shown ring shows the one before it.
+        panel.findChild<QComboBox *>(QStringLiteral("cbRing"))->setCurrentIndex(2);
+        remove->click();
+        QCOMPARE(names.last(), QStringLiteral("Remove ring"));
+        QCOMPARE(ringCount(panel.design()), 3);
+        QCOMPARE(panel.shownRing(), 1);
+    }
+
     void optionalColourToNoneAndBack()
     {
         DialDesign start;

@@ -146,6 +146,9 @@ private slots:
         QTest::newRow("in order") << QString() << QStringList{"edGridCount=20", "edGridCount=7"};
         QTest::newRow("over a project file")
             << fixture("grid360.kvorn") << QStringList{"edGridCount=20"};
+        QTest::newRow("a second ring") << QString()
+                                       << QStringList{"edRingCount=2", "ring2.edGridRadius=50",
+                                                      "ring2.edLabelEnd=140", "ring2.cbLinkRing=1"};
     }
     void sets()
     {
@@ -161,10 +164,10 @@ private slots:
             QVERIFY(readProjectFile(project, &lines, nullptr));
             applyProjectLines(lines, state);
         }
-        const QImage before = renderDialImage(dialModel(state), Pixels);
+        const QImage before = renderDialImage(dialScene(state), Pixels);
         for (const QString &setting : settings) {
             arguments << QStringLiteral("--set") << setting;
-            applyProjectLine(setting, state);
+            QVERIFY(applySetting(setting, state, nullptr));
         }
         const Run run = render(arguments);
         QCOMPARE(run.err, QString());
@@ -172,7 +175,7 @@ private slots:
         const QImage image
             = QImage(out("set.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVERIFY(image != before);
-        QCOMPARE(image, renderDialImage(dialModel(state), Pixels));
+        QCOMPARE(image, renderDialImage(dialScene(state), Pixels));
     }
 
     void warnsWhenALawDrawsLinear()
@@ -313,6 +316,23 @@ private slots:
                                                                set, QStringLiteral("edGridCount=x"),
                                                                o,   png}
                                                 << 2 << "edGridCount: not a whole number: x";
+        QTest::newRow("--set a ring the design lacks")
+            << QStringList{set, QStringLiteral("ring2.edGridCount=5"), o, png} << 2
+            << "ring2.edGridCount: the design has no ring 2; add rings with edRingCount=2";
+        QTest::newRow("--set ring 5")
+            << QStringList{set, QStringLiteral("ring5.edGridCount=5"), o, png} << 2
+            << "unknown key ring5.edGridCount";
+        QTest::newRow("--set the face of ring 2")
+            << QStringList{set, QStringLiteral("edRingCount=2"),
+                           set, QStringLiteral("ring2.edFaceColor=#000000"),
+                           o,   png}
+            << 2 << "unknown key ring2.edFaceColor";
+        QTest::newRow("--set bad value on ring 2")
+            << QStringList{set, QStringLiteral("ring2.edGridCount=x"), o, png} << 2
+            << "ring2.edGridCount: not a whole number: x";
+        QTest::newRow("--set bad ring count")
+            << QStringList{set, QStringLiteral("edRingCount=9"), o, png} << 2
+            << "edRingCount: not a ring count from 1 to 4: 9";
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--colour"), QStringLiteral("red")} << 2
             << "Unknown option 'colour'";

@@ -18,12 +18,11 @@ using Op = RecordingCanvas::Op;
 constexpr float Size = 1000;
 
 // Ring 1 of a file: its sixteen classic lines.
-const QStringList Ring1{"edAngleLength=270",  "edAngleStart=135",   "edDividersCount=4",
-                        "edGridCount=12",     "edLabelRadius=76",   "cbLabels=true",
-                        "edFontName=Impact",  "edGridRadius=94",    "edGridLength=4",
-                        "edGridWidth=3",      "edDividerWidth=1",   "edLabelsSize=13",
-                        "cbAutorotateLabels=true", "cbLabelMaxNumber=220", "cbHideLast=false",
-                        "cbHideFirst=false"};
+const QStringList Ring1{
+    "edAngleLength=270",       "edAngleStart=135",     "edDividersCount=4", "edGridCount=12",
+    "edLabelRadius=76",        "cbLabels=true",        "edFontName=Impact", "edGridRadius=94",
+    "edGridLength=4",          "edGridWidth=3",        "edDividerWidth=1",  "edLabelsSize=13",
+    "cbAutorotateLabels=true", "cbLabelMaxNumber=220", "cbHideLast=false",  "cbHideFirst=false"};
 
 DialDesign read(const QStringList &lines)
 {
@@ -89,22 +88,19 @@ private slots:
         QTest::addColumn<QString>("ring2Font");
         const QStringList two{"edRingCount=2", "ring2.edGridCount=14", "ring2.edFontName=Arial"};
         QTest::newRow("two rings") << Ring1 + two << 2 << 12 << 14 << "Arial";
-        QTest::newRow("count after the ring lines")
-            << Ring1 + QStringList{"ring2.edGridCount=14", "ring2.edFontName=Arial",
-                                   "edRingCount=2"}
-            << 2 << 12 << 14 << "Arial";
-        QTest::newRow("count before ring 1")
-            << QStringList{"edRingCount=2", "ring2.edGridCount=14"} + Ring1 << 2 << 12 << 14
-            << "Impact";
+        QTest::newRow("count after the ring lines") << Ring1
+                + QStringList{"ring2.edGridCount=14", "ring2.edFontName=Arial", "edRingCount=2"}
+                                                    << 2 << 12 << 14 << "Arial";
+        QTest::newRow("count before ring 1") << QStringList{"edRingCount=2", "ring2.edGridCount=14"}
+                + Ring1 << 2 << 12 << 14 << "Impact";
         QTest::newRow("ring 3 beyond the count")
             << Ring1 + two + QStringList{"ring3.edGridCount=7"} << 2 << 12 << 14 << "Arial";
-        QTest::newRow("ring1. and ring5. prefixes")
-            << Ring1
+        QTest::newRow("ring1. and ring5. prefixes") << Ring1
                 + QStringList{"ring1.edGridCount=3", "ring5.edGridCount=3", "ring02.edGridCount=3",
-                              "ringx.edGridCount=3"}
-            << 1 << 12 << -1 << "";
-        QTest::newRow("count 5 is 4") << Ring1 + QStringList{"edRingCount=5"} << 4 << 12 << 12
-                                      << "Impact";
+                              "ringx.edGridCount=3"} << 1
+                                                    << 12 << -1 << "";
+        QTest::newRow("count 5 is 4")
+            << Ring1 + QStringList{"edRingCount=5"} << 4 << 12 << 12 << "Impact";
         QTest::newRow("the last count holds")
             << Ring1 + QStringList{"edRingCount=3", "edRingCount=2"} << 2 << 12 << 12 << "Impact";
         QTest::newRow("a count that is no number")
@@ -188,15 +184,20 @@ private slots:
         QTest::addColumn<int>("ring");
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("angle");
-        const QStringList mph{"edRingCount=2", "ring2.edGridCount=14",
-                              "ring2.cbLabelMaxNumber=130", "ring2.cbLinkRing=1",
-                              "ring2.edLinkFactor=1.609344"};
+        const QStringList mph{"edRingCount=2", "ring2.edGridCount=14", "ring2.cbLabelMaxNumber=130",
+                              "ring2.cbLinkRing=1", "ring2.edLinkFactor=1.609344"};
         QTest::newRow("100 mph on km/h") << Ring1 + mph << 1 << 100.0 << 332.5104;
         QTest::newRow("km/h itself") << Ring1 + mph << 0 << 160.9344 << 332.5104;
-        const QStringList celsius{"edAngleStart=135", "edAngleLength=270", "edLabelStart=-40",
-                                  "edLabelEnd=50", "edRingCount=2", "ring2.edLabelStart=-40",
-                                  "ring2.edLabelEnd=120", "ring2.cbLinkRing=1",
-                                  "ring2.edLinkFactor=0.555556", "ring2.edLinkOffset=-17.777778"};
+        const QStringList celsius{"edAngleStart=135",
+                                  "edAngleLength=270",
+                                  "edLabelStart=-40",
+                                  "edLabelEnd=50",
+                                  "edRingCount=2",
+                                  "ring2.edLabelStart=-40",
+                                  "ring2.edLabelEnd=120",
+                                  "ring2.cbLinkRing=1",
+                                  "ring2.edLinkFactor=0.555556",
+                                  "ring2.edLinkOffset=-17.777778"};
         QTest::newRow("-40 F on -40 C") << Ring1 + celsius << 1 << -40.0 << 135.0;
         QTest::newRow("212 F on 100 C, past the end")
             << Ring1 + celsius << 1 << 212.0 << 135 + 270 * (212 * 0.555556 - 17.777778 + 40) / 90;
@@ -207,20 +208,17 @@ private slots:
             << Ring1 + QStringList{"edRingCount=2", "cbLinkRing=2", "ring2.edAngleStart=0"} << 0
             << 110.0 << 270.0;
         QTest::newRow("a chain of two links")
-            << Ring1
-                + QStringList{"edRingCount=3", "ring2.cbLinkRing=1", "ring2.edLinkFactor=2",
-                              "ring3.cbLinkRing=2", "ring3.edLinkFactor=0.5",
-                              "ring3.edLinkOffset=5"}
+            << Ring1 + QStringList{"edRingCount=3",          "ring2.cbLinkRing=1",
+                                   "ring2.edLinkFactor=2",   "ring3.cbLinkRing=2",
+                                   "ring3.edLinkFactor=0.5", "ring3.edLinkOffset=5"}
             << 2 << 100.0 << 135 + 270 * 110.0 / 220;
-        QTest::newRow("the own direction is the followed ring's")
-            << Ring1
+        QTest::newRow("the own direction is the followed ring's") << Ring1
                 + QStringList{"edRingCount=2", "ring2.cbLinkRing=1",
-                              "ring2.cbDirection=anticlockwise"}
-            << 1 << 110.0 << 270.0;
-        QTest::newRow("an anticlockwise ring is followed anticlockwise")
-            << Ring1 + QStringList{"cbDirection=anticlockwise", "edRingCount=2",
-                                   "ring2.cbLinkRing=1"}
-            << 1 << 110.0 << 0.0;
+                              "ring2.cbDirection=anticlockwise"} << 1
+                                                                  << 110.0 << 270.0;
+        QTest::newRow("an anticlockwise ring is followed anticlockwise") << Ring1
+                + QStringList{"cbDirection=anticlockwise", "edRingCount=2", "ring2.cbLinkRing=1"}
+                                                                         << 1 << 110.0 << 0.0;
     }
 
     void links()
@@ -258,12 +256,12 @@ private slots:
     void aLinkedMarkOutsideALogScaleIsNotDrawn()
     {
         // Ring 1 runs from 1 to 1000 by decades; ring 2's 0 would stand at log(0).
-        const DialDesign d =
-            read({"edAngleStart=0", "edAngleLength=270", "edGridCount=4", "edDividersCount=0",
-                  "edLabelStart=1", "edLabelEnd=1000", "cbMapping=log", "edGridWidth=2",
-                  "edGridRadius=80", "edGridLength=10", "edRingCount=2", "ring2.edGridCount=11",
-                  "ring2.edLabelStart=0", "ring2.edLabelEnd=100", "ring2.cbLinkRing=1",
-                  "ring2.edLinkFactor=10", "ring2.edGridWidth=1", "ring2.edDividersCount=0"});
+        const DialDesign d = read(
+            {"edAngleStart=0", "edAngleLength=270", "edGridCount=4", "edDividersCount=0",
+             "edLabelStart=1", "edLabelEnd=1000", "cbMapping=log", "edGridWidth=2",
+             "edGridRadius=80", "edGridLength=10", "edRingCount=2", "ring2.edGridCount=11",
+             "ring2.edLabelStart=0", "ring2.edLabelEnd=100", "ring2.cbLinkRing=1",
+             "ring2.edLinkFactor=10", "ring2.edGridWidth=1", "ring2.edDividersCount=0"});
         TDialScene scene = dialScene(d);
         scene.updateSize(Size, Size);
         RecordingCanvas c;
@@ -291,8 +289,8 @@ private slots:
 
     void faceFirstThenTheRingsInOrder()
     {
-        TDialScene scene =
-            dialScene(findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design);
+        TDialScene scene = dialScene(
+            findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design);
         scene.updateSize(Size, Size);
         RecordingCanvas c;
         scene.draw(c);

@@ -380,8 +380,9 @@ void addLines(QStringList &lines, const DialDesign &design, bool dialWide, const
     for (const DialParameter *p : projectFileOrder()) {
         if (p->dialScope != dialWide || !writesProjectLine(*p, design))
             continue;
+        // A further ring names its font even when blank: it would start as ring 1's.
         const QString value = projectValueText(*p, design);
-        if (!value.isEmpty())
+        if (!value.isEmpty() || !prefix.isEmpty())
             lines << prefix + p->name() + u'=' + value;
     }
 }

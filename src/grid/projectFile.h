@@ -56,8 +56,9 @@ QString projectValueKind(const DialParameter &parameter);
 bool writesProjectLine(const DialParameter &parameter, const DialDesign &design);
 // The lines of a whole file for a design; a parameter with an empty value has no line. Ring 1
 // and the dial-wide parameters keep their plain keys; rings 2 to 4 follow the line that counts
-// them, each as a block of "ringN."-prefixed lines: the sixteen classic ones always, the newer
-// ones as for ring 1. An older reader skips those names and reads ring 1 alone.
+// them, each as a block of "ringN."-prefixed lines: the sixteen classic ones always (a blank
+// font too), the newer ones as for ring 1. An older reader skips those names and reads ring 1
+// alone.
 QStringList projectLines(const DialDesign &design);
 
 // The line that says how many rings a dial has, written only for more than one.

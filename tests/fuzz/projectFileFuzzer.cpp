@@ -5,6 +5,7 @@
 // check of single values must never crash either, and must take every value a file is written
 // with (but for lists kept as typed), or --set could not repeat what a saved file holds.
 
+#include "dialScene.h"
 #include "gridDrawHelper.h"
 #include "projectFile.h"
 #include "scaleFormat.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const ProjectLine entry = splitProjectLine(line);
         if (const DialParameter *p = findDialParameter(entry.name))
             checkProjectValue(*p, entry.value, nullptr);
+        checkSetting(line, nullptr);
     }
     // The whole text as one list, far longer than any line: the limits must hold.
     const QStringList items = parseTextList(lines.join(u'\n'));
@@ -38,22 +40,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     applyProjectLines(lines, state);
     if (state.design != design)
         std::abort();
-    const TGridHelper grid = dialModel(state);
-    // The labels are always drawn in some font: a blank name never replaces one.
-    if (grid.labelsFontName() != state.labelFont || trimControlAndBlanks(state.labelFont).isEmpty())
+    TDialScene scene = dialScene(state);
+    if (scene.ringCount() != ringCount(design) || ringCount(design) > MaxRings)
         std::abort();
+    // The labels are always drawn in some font: a blank name never replaces one.
+    if (scene.ring(0).labelsFontName() != state.labelFont
+        || trimControlAndBlanks(state.labelFont).isEmpty())
+        std::abort();
+    for (int i = 0; i < scene.ringCount(); ++i)
+        if (trimControlAndBlanks(scene.ring(i).labelsFontName()).isEmpty())
+            std::abort();
+    scene.relink();
+    scene.scaleWarning();
 
     // Band and value lists are kept as typed, items the drawing skips included; the strict
     // check refuses those on purpose.
-    for (const DialParameter *p : projectFileOrder()) {
-        const bool keptAsTyped = p->kind == DialParameterKind::BandList
-            || p->kind == DialParameterKind::NumberList;
-        if (!keptAsTyped && !checkProjectValue(*p, projectValueText(*p, design), nullptr))
-            std::abort();
+    for (int i = 0; i < ringCount(design); ++i) {
+        const DialDesign ring = ringDesign(design, i);
+        for (const DialParameter *p : projectFileOrder()) {
+            const bool keptAsTyped = p->kind == DialParameterKind::BandList
+                || p->kind == DialParameterKind::NumberList;
+            if (!keptAsTyped && !checkProjectValue(*p, projectValueText(*p, ring), nullptr))
+                std::abort();
+        }
+        if (QString::fromUtf8(ring.fontName.toUtf8()) != ring.fontName)
+            return 0;
     }
-
-    if (QString::fromUtf8(design.fontName.toUtf8()) != design.fontName)
-        return 0;
 
     DialDesign again;
     again.fontName = design.fontName; // an empty font writes no line, so carry it over
