@@ -330,6 +330,9 @@ private slots:
         QTest::newRow("--set bad value on ring 2")
             << QStringList{set, QStringLiteral("ring2.edGridCount=x"), o, png} << 2
             << "ring2.edGridCount: not a whole number: x";
+        QTest::newRow("--set a link factor of 0")
+            << QStringList{set, QStringLiteral("edLinkFactor=0"), o, png} << 2
+            << "edLinkFactor: not a number other than 0: 0";
         QTest::newRow("--set bad ring count")
             << QStringList{set, QStringLiteral("edRingCount=9"), o, png} << 2
             << "edRingCount: not a ring count from 1 to 4: 9";

@@ -233,7 +233,10 @@ void TFormMain::updateGridParams()
 {
     applyDesign(m_document->state(), *m_scene);
     m_panel->setDesign(m_document->design());
-    m_panel->showLabelFont(m_scene->ring(0).labelsFontName());
+    QStringList fonts;
+    for (int i = 0; i < m_scene->ringCount(); ++i)
+        fonts << m_scene->ring(i).labelsFontName();
+    m_panel->showLabelFonts(fonts);
     // Said once when it arises, not after every later edit of the same design.
     const QString warning = m_scene->scaleWarning();
     if (warning != m_scaleWarning && !warning.isEmpty())

@@ -299,6 +299,8 @@ void TParameterPanel::showRing(int index)
         setControl(p, shown);
     updateRingStrip();
     enableRows(shown);
+    if (!m_modelFonts.isEmpty())
+        showLabelFonts(m_modelFonts);
 }
 
 void TParameterPanel::changeRings(bool add)
@@ -471,9 +473,10 @@ void TParameterPanel::setInstalledFonts(const QStringList &families)
     }
 }
 
-void TParameterPanel::showLabelFont(const QString &modelFamily)
+void TParameterPanel::showLabelFonts(const QStringList &modelFamilies)
 {
-    const LabelFont drawn = resolveLabelFont(modelFamily);
+    m_modelFonts = modelFamilies;
+    const LabelFont drawn = resolveLabelFont(m_modelFonts.value(m_ring));
     m_fontBox->lineEdit()->setPlaceholderText(drawn.shownFamily);
     // A name in the box is the model's font; an empty box keeps the font set before.
     const bool warn = !trimControlAndBlanks(m_fontBox->text()).isEmpty() && drawn.missing();

@@ -48,9 +48,10 @@ public:
     TComboEdit *fontBox() const { return m_fontBox; }
     // Offers these installed families in the font box, each drawn in its own face.
     void setInstalledFonts(const QStringList &families);
-    // Shows how the labels are drawn now that the model's font is `modelFamily`: a warning
-    // beside a name that is not installed, and the face in use while the box is empty.
-    void showLabelFont(const QString &modelFamily);
+    // Shows how the labels are drawn now that the model's fonts are `modelFamilies`, one for
+    // each ring: a warning beside a name that is not installed, and the face in use while the
+    // box is empty. The shown ring's entry counts.
+    void showLabelFonts(const QStringList &modelFamilies);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,9 +81,10 @@ private:
     std::vector<QLabel *> m_captions;  // by table row; none where the control has its own
     TComboEdit *m_fontBox = nullptr;
     QAction *m_fontWarning = nullptr;
-    bool m_showing = false; // setDesign() at work: control changes are not edits
-    DialDesign m_dial;      // the whole design last shown
-    int m_ring = 0;         // the ring the rows show
+    bool m_showing = false;   // setDesign() at work: control changes are not edits
+    DialDesign m_dial;        // the whole design last shown
+    QStringList m_modelFonts; // the font each ring is drawn in
+    int m_ring = 0;           // the ring the rows show
     QComboBox *m_ringBox = nullptr;
     QLabel *m_ringTotal = nullptr;
     QToolButton *m_addRing = nullptr;

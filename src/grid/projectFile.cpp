@@ -289,8 +289,12 @@ bool checkProjectValue(const DialParameter &parameter, const QString &value, QSt
             return ok ? true : refuse(QStringLiteral("too large a number"));
         }
         Q_FALLTHROUGH();
-    case DialParameterKind::Decimal:
-        return parsedNumber(value) ? true : refuse(QStringLiteral("not a number"));
+    case DialParameterKind::Decimal: {
+        const std::optional<double> number = parsedNumber(value);
+        if (number && *number == 0 && parameter.nonZero)
+            return refuse(QStringLiteral("not a number other than 0"));
+        return number ? true : refuse(QStringLiteral("not a number"));
+    }
     case DialParameterKind::OptionalDecimal:
         return value.trimmed().isEmpty() || parsedNumber(value)
             ? true
