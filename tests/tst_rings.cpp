@@ -148,6 +148,10 @@ private slots:
         removeRing(over, 0);
         applyProjectLines(decodeProjectText(bytes), over);
         QCOMPARE(over, d);
+        // A file of one ring gives one ring, whatever was shown before.
+        applyProjectLines(Ring1, over);
+        QCOMPARE(ringCount(over), 1);
+        QCOMPARE(over.faceColor, std::optional<TAlphaColor>());
     }
 
     void olderReadersSeeRingOne()

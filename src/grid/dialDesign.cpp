@@ -784,6 +784,11 @@ void applyDesign(const DesignState &state, TDialScene &scene)
     scene.relink();
 }
 
+void applyDesign(const DialDesign &design, TDialScene &scene)
+{
+    applyDesign(DesignState{design, labelFontAfter(design, scene.ring(0).labelsFontName())}, scene);
+}
+
 TDialScene dialScene(const DesignState &state)
 {
     TDialScene scene(InitialGridSize, InitialGridSize);

@@ -249,5 +249,7 @@ TGridHelper dialModel(const DialDesign &design);
 
 // The whole dial: face and every ring. A ring whose font box is blank draws in ring 1's font.
 void applyDesign(const DesignState &state, TDialScene &scene);
+// The same for a design alone: a blank font box of ring 1 keeps the font the scene had.
+void applyDesign(const DialDesign &design, TDialScene &scene);
 TDialScene dialScene(const DesignState &state);
 TDialScene dialScene(const DialDesign &design);
