@@ -333,6 +333,13 @@ private slots:
         QTest::newRow("--set a link factor of 0")
             << QStringList{set, QStringLiteral("edLinkFactor=0"), o, png} << 2
             << "edLinkFactor: not a number other than 0: 0";
+        QTest::newRow("--set a link factor that rounds to 0")
+            << QStringList{set, QStringLiteral("edLinkFactor=0.0000004"), o, png} << 2
+            << "edLinkFactor: not a number other than 0: 0.0000004";
+        QTest::newRow("--set tenths of a ring 2 width")
+            << QStringList{set, QStringLiteral("ring2.edGridWidth=2.5"), o, png} << 2
+            << "ring2.edGridWidth: not a whole number: 2.5 (for tenths use "
+               "ring2.edGridWidthExact=2.5)";
         QTest::newRow("--set bad ring count")
             << QStringList{set, QStringLiteral("edRingCount=9"), o, png} << 2
             << "edRingCount: not a ring count from 1 to 4: 9";

@@ -274,6 +274,20 @@ private slots:
         QCOMPARE(scene.scaleWarning(), QString());
     }
 
+    void bandsFarOffTheDialAreLeftOut()
+    {
+        // Ring 1's scale spans almost nothing, so ring 2's band ends lie at absurd angles.
+        const DialDesign d = read(Ring1
+                                  + QStringList{"edMarkValues=0,1e-290", "edRingCount=2",
+                                                "ring2.cbLinkRing=1", "ring2.cbBaseline=outer",
+                                                "ring2.edBands=0,100,#FF0000"});
+        TDialScene scene = dialScene(d);
+        scene.updateSize(Size, Size);
+        RecordingCanvas c;
+        scene.draw(c);
+        QCOMPARE(c.arcs.size(), 0);
+    }
+
     void sceneOfOneRingDrawsAsTheRingAlone()
     {
         for (const DialPreset &preset : dialPresets()) {
@@ -331,7 +345,13 @@ private slots:
         QCOMPARE(ringDesign(d, 1).linkRing, 0);
         QCOMPARE(ringDesign(d, 2).linkRing, 2);
         QCOMPARE(ringDesign(d, 0).bands, QStringLiteral("180,220,#E00000"));
+        // A ring moving up to ring 1 names the font it was drawn in: ring 1's blank box would
+        // mean the font drawn before.
+        DialDesign second = ringDesign(d, 1);
+        second.fontName = QStringLiteral("  ");
+        setRingDesign(d, 1, second);
         QVERIFY(removeRing(d, 0));
+        QCOMPARE(d.fontName, QStringLiteral("Impact"));
         QVERIFY(removeRing(d, 0));
         QVERIFY(!removeRing(d, 0));
         QCOMPARE(ringCount(d), 1);

@@ -4,6 +4,7 @@
 #include "dialogWatch.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
+#include "dialScene.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
 #include "imageCompare.h"
@@ -31,8 +32,7 @@ constexpr int ComparePixels = 512;
 
 QImage windowDialImage(const TFormMain &w)
 {
-    TGridHelper copy = w.gridModel();
-    return renderDialImage(copy, ComparePixels);
+    return renderDialImage(w.scene(), ComparePixels);
 }
 
 } // namespace
@@ -64,7 +64,8 @@ private slots:
     void copyImagePutsTheDialOnTheClipboard()
     {
         TFormMain w;
-        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
+        // The whole dial: its face and both rings.
+        w.applyPreset(*findDialPreset(QStringLiteral("Speedometer km/h + mph")));
         const float shownSize = w.gridModel().sizeW();
         QGuiApplication::clipboard()->clear();
         w.findChild<QAction *>(QStringLiteral("actCopyImage"))->trigger();
@@ -73,9 +74,8 @@ private slots:
         QCOMPARE(copied.size(), QSize(1024, 1024));
         QVERIFY(copied.hasAlphaChannel());
         QCOMPARE(qAlpha(copied.pixel(0, 0)), 0);
-        TGridHelper model = w.gridModel();
         QCOMPARE(copied.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 renderDialImage(model, 1024));
+                 renderDialImage(w.scene(), 1024));
         // The window's own model still fits its drawing area.
         QCOMPARE(w.gridModel().sizeW(), shownSize);
     }
@@ -248,9 +248,8 @@ private slots:
         QCOMPARE(written.size(), QSize(300, 300));
         QCOMPARE(written.dotsPerMeterX(), 5906); // 300 pixels on 50.8 mm
         QCOMPARE(written.dotsPerMeterY(), 5906);
-        TGridHelper black = dialInInk(w.gridModel(), BlackInk);
         QCOMPARE(written.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 renderDialImage(black, 300));
+                 renderDialImage(dialInInk(w.scene(), BlackInk), 300));
 
         int pixels = 0;
         double mm = 0;

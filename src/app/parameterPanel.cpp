@@ -308,8 +308,10 @@ void TParameterPanel::changeRings(bool add)
     DialDesign d = design();
     if (add ? !addRing(d, m_ring) : !removeRing(d, m_ring))
         return;
-    // The new ring is shown; after a removal, the one before it.
+    // The new ring is shown; after a removal, the one before it. Shown here at once, so that
+    // the rows never stand for a ring the panel's design does not have.
     m_ring = add ? ringCount(d) - 1 : std::max(0, m_ring - 1);
+    setDesign(d);
     emit ringsEdited(add ? tr("Add ring") : tr("Remove ring"), d);
 }
 

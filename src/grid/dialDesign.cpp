@@ -743,6 +743,10 @@ bool removeRing(DialDesign &dial, int index)
     if (ringCount(dial) <= 1 || index < 0 || index >= ringCount(dial))
         return false;
     std::vector<DialDesign> rings = ringsOf(dial);
+    // Ring 1's blank font box keeps the font drawn before, a further ring's means ring 1's:
+    // a ring moving up to ring 1 names the font it was drawn in.
+    if (index == 0 && trimControlAndBlanks(rings[1].fontName).isEmpty())
+        rings[1].fontName = rings[0].fontName;
     rings.erase(rings.begin() + index);
     const int removed = index + 1; // rings count from 1 in links
     for (DialDesign &r : rings) {

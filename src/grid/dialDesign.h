@@ -193,8 +193,8 @@ double clampParameterValue(const DialParameter &parameter, double value);
 
 // The parameter's value in `design` equals the one a design starts with.
 bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design);
-// Sets every parameter that is not one of the sixteen classic ones back to its start value,
-// and leaves ring 1 alone.
+// Sets every parameter that is not one of the sixteen classic ones back to its start value
+// and drops rings 2 to 4.
 void resetNewerParameters(DialDesign &design);
 
 // The rings of a dial: how many (1 to 4), one of them as the panel edits it (its own fields and

@@ -47,7 +47,7 @@ bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm
 // want them in black.
 inline constexpr TAlphaColor BlackInk = 0xFF000000u;
 // A copy of the dial with every mark, label, arc line and outline in `ink` and no face disc;
-// bands keep their colours.
+// bands keep their colours. A ring alone: its marks, labels and arc line in `ink`.
 TDialScene dialInInk(const TDialScene &dial, TAlphaColor ink);
 TGridHelper dialInInk(const TGridHelper &ring, TAlphaColor ink);
 

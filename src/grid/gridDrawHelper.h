@@ -15,7 +15,7 @@ class TCanvas;
 // The size of the window's model before its first paint.
 inline constexpr float InitialGridSize = 200;
 
-// One dial: its marks, labels and colours, the size of the area it is drawn into and the
+// One ring of a dial: its marks, labels and colours, the size of the area it is drawn into and the
 // geometry derived from that size. Radii, lengths, widths and the label size are percentages
 // of circleSizePix, half the shorter side of the area. Every write is stored unchanged; the
 // model validates nothing and draw() renders whatever it holds.

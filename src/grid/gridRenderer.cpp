@@ -28,6 +28,13 @@ struct MarkLevel
     MarkSpan span;
 };
 
+// A linked ring measures its values on another ring's scale, so nothing bounds the angles of
+// its bands; far beyond any turn of a dial an angle is a value out of all reason, not a place.
+bool drawableAngle(double degrees)
+{
+    return std::abs(degrees) <= 1e6;
+}
+
 bool isClassicLabel(const LabelFormat &f)
 {
     return f.style == LabelStyle::Numbers && f.decimals == 0 && !f.plus && !f.decimalComma;
@@ -150,7 +157,7 @@ void TGridHelper::drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep)
         const double to = std::clamp(band.to, low, high);
         const double a0 = angleOf(from);
         const double a1 = angleOf(to);
-        if (!std::isfinite(a0) || !std::isfinite(a1) || from == to)
+        if (!drawableAngle(a0) || !drawableAngle(a1) || from == to)
             continue;
         canvas.setFillColor(band.colour);
         canvas.fillRingSector(FpointCenter, float(r0), float(r1), float(a0), float(a1),
@@ -161,7 +168,7 @@ void TGridHelper::drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep)
     // A linked ring's arc runs from its first value to its last, where the other ring puts them.
     const double from = plan.linked ? angleOf(plan.a) : double(FangleStart);
     const double to = plan.linked ? angleOf(plan.b) : double(FangleStart + sweep);
-    if (!std::isfinite(from) || !std::isfinite(to))
+    if (!drawableAngle(from) || !drawableAngle(to))
         return;
     const double r = Fdecor.arcLine == ArcLine::Inner ? FgridRadius : FgridRadius + FgridLength;
     canvas.setStrokeColor(FcolorGridMain);

@@ -262,11 +262,13 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
     }
 }
 
-bool checkProjectValue(const DialParameter &parameter, const QString &value, QString *error)
+bool checkProjectValue(const DialParameter &parameter, const QString &value, QString *error,
+                       const QString &keyPrefix)
 {
     auto refuse = [&](const QString &what, const QString &hint = QString()) {
         if (error)
-            *error = QStringLiteral("%1: %2: %3").arg(parameter.name(), what, value) + hint;
+            *error = QStringLiteral("%1: %2: %3").arg(keyPrefix + parameter.name(), what, value)
+                + hint;
         return false;
     };
     switch (parameter.kind) {
@@ -277,7 +279,7 @@ bool checkProjectValue(const DialParameter &parameter, const QString &value, QSt
                 if (exact && parsedNumber(value))
                     return refuse(QStringLiteral("not a whole number"),
                                   QStringLiteral(" (for tenths use %1=%2)")
-                                      .arg(exact->name(), value.trimmed()));
+                                      .arg(keyPrefix + exact->name(), value.trimmed()));
                 return refuse(QStringLiteral("not a whole number"));
             }
             // More digits than the reader takes would read as 0 (classic) or the start value.
@@ -291,7 +293,9 @@ bool checkProjectValue(const DialParameter &parameter, const QString &value, QSt
         Q_FALLTHROUGH();
     case DialParameterKind::Decimal: {
         const std::optional<double> number = parsedNumber(value);
-        if (number && *number == 0 && parameter.nonZero)
+        // What rounds to 0 at the places the parameter keeps is 0 too.
+        if (number && parameter.nonZero
+            && std::abs(*number) < 0.5 * std::pow(10.0, -parameter.decimals))
             return refuse(QStringLiteral("not a number other than 0"));
         return number ? true : refuse(QStringLiteral("not a number"));
     }
@@ -517,8 +521,9 @@ bool findSetting(const ProjectLine &line, SettingTarget *target, QString *error)
     target->ring = key.ring;
     target->parameter = p;
     QString problem;
-    if (!checkProjectValue(*p, line.value, &problem))
-        return refuse(prefixed ? QStringLiteral("ring%1.").arg(key.ring) + problem : problem);
+    if (!checkProjectValue(*p, line.value, &problem,
+                           prefixed ? QStringLiteral("ring%1.").arg(key.ring) : QString()))
+        return refuse(problem);
     return true;
 }
 

@@ -45,7 +45,9 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
 // (nothing for an optional one), one of the values for a choice, anything for a text. Numbers
 // out of range pass; reading brings them in. Reading files stays lenient; this is for
 // values a user gives one by one. On refusal sets *error to "key: what is wrong: value".
-bool checkProjectValue(const DialParameter &parameter, const QString &value, QString *error);
+// `keyPrefix` ("ring2.") goes before every key the message names.
+bool checkProjectValue(const DialParameter &parameter, const QString &value, QString *error,
+                       const QString &keyPrefix = QString());
 // The kind of value a parameter's line takes, in a word: whole, tenths, decimal,
 // optional-decimal, check, choice, text, text-list or font.
 QString projectValueKind(const DialParameter &parameter);

@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the project-file reader: it must never crash, the reading the window
-// and the command line share (over a design state) must give the same design and a model that
-// draws it, and whatever design it reads must survive being written and read again unchanged
-// (a font name with unpaired UTF-16 surrogates excepted: no encoding can hold those). The strict
+// and the command line share (over a design state) must give the same design and a dial that
+// draws it (every ring, on a canvas that records the calls), and whatever design it reads must
+// survive being written and read again unchanged (a font name with unpaired UTF-16 surrogates
+// excepted: no encoding can hold those). Each line given as a --set must not crash. The strict
 // check of single values must never crash either, and must take every value a file is written
 // with (but for lists kept as typed), or --set could not repeat what a saved file holds.
 
 #include "dialScene.h"
 #include "gridDrawHelper.h"
 #include "projectFile.h"
+#include "recordingCanvas.h"
 #include "scaleFormat.h"
 #include "trimming.h"
 
@@ -19,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                      qsizetype(size));
     const QStringList lines = decodeProjectText(bytes);
+    DesignState set = initialDesignState(DialDesign());
     for (const QString &line : lines) {
         const ProjectLine entry = splitProjectLine(line);
         if (const DialParameter *p = findDialParameter(entry.name))
             checkProjectValue(*p, entry.value, nullptr);
         checkSetting(line, nullptr);
+        applySetting(line, set, nullptr);
     }
     // The whole text as one list, far longer than any line: the limits must hold.
     const QStringList items = parseTextList(lines.join(u'\n'));
@@ -50,8 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < scene.ringCount(); ++i)
         if (trimControlAndBlanks(scene.ring(i).labelsFontName()).isEmpty())
             std::abort();
-    scene.relink();
     scene.scaleWarning();
+    // Every ring drawn, on a canvas that measures text without fonts.
+    scene.updateSize(400, 400);
+    RecordingCanvas canvas;
+    scene.draw(canvas);
 
     // Band and value lists are kept as typed, items the drawing skips included; the strict
     // check refuses those on purpose.
