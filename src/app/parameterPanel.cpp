@@ -111,43 +111,69 @@ bool faceDrawn(const DialDesign &d)
     return d.faceColor || d.faceOutline > 0;
 }
 
+// A ring follows only a lower one (rings count from 1, `ring` from 0).
+bool followsLowerRing(const DialDesign &d, int ring)
+{
+    return d.linkRing >= 1 && d.linkRing <= ring;
+}
+
+// Following another ring, a ring's own angles, direction and law do nothing.
+bool ownAxis(const DialDesign &d, int ring)
+{
+    return !followsLowerRing(d, ring);
+}
+
+bool ownPowerLaw(const DialDesign &d, int ring)
+{
+    return powerLaw(d) && ownAxis(d, ring);
+}
+
+bool laterRing(const DialDesign &, int ring)
+{
+    return ring > 0;
+}
+
+template <bool (*holds)(const DialDesign &)> bool anyRing(const DialDesign &d, int)
+{
+    return holds(d);
+}
+
 // Parameters that do nothing in some designs besides those a check enables: Roman numerals
 // take no prefix, numbers no texts, and without medium marks their looks are moot. A list
-// of main mark values stands in for the ends and the count.
+// of main mark values stands in for the ends and the count. Ring 1 follows no ring.
 struct RowCondition
 {
     const char *name;
-    bool (*holds)(const DialDesign &);
+    bool (*holds)(const DialDesign &, int ring);
 };
 
 const RowCondition RowConditions[]{
-    {"edLabelTexts", textsStyle},      {"edLabelDecimals", numbersStyle},
-    {"edLabelPrefix", writtenNumbers}, {"edLabelSuffix", writtenNumbers},
-    {"cbLabelPlus", writtenNumbers},   {"cbDecimalComma", writtenNumbers},
-    {"edMediumLength", mediumMarks},   {"edMediumWidth", mediumMarks},
-    {"cbMediumShape", mediumMarks},    {"edPowerExponent", powerLaw},
-    {"edLabelStart", noListedValues},  {"edLabelEnd", noListedValues},
-    {"edGridCount", noListedValues},   {"edBaselineWidth", arcLine},
-    {"edBandRadius", anyBand},         {"edBandWidth", anyBand},
-    {"edFaceRadius", faceDrawn},       {"cbLabelMaxNumber", labelMaxIsTheEnd},
+    {"edLabelTexts", anyRing<textsStyle>},
+    {"edLabelDecimals", anyRing<numbersStyle>},
+    {"edLabelPrefix", anyRing<writtenNumbers>},
+    {"edLabelSuffix", anyRing<writtenNumbers>},
+    {"cbLabelPlus", anyRing<writtenNumbers>},
+    {"cbDecimalComma", anyRing<writtenNumbers>},
+    {"edMediumLength", anyRing<mediumMarks>},
+    {"edMediumWidth", anyRing<mediumMarks>},
+    {"cbMediumShape", anyRing<mediumMarks>},
+    {"edPowerExponent", ownPowerLaw},
+    {"edLabelStart", anyRing<noListedValues>},
+    {"edLabelEnd", anyRing<noListedValues>},
+    {"edGridCount", anyRing<noListedValues>},
+    {"edBaselineWidth", anyRing<arcLine>},
+    {"edBandRadius", anyRing<anyBand>},
+    {"edBandWidth", anyRing<anyBand>},
+    {"edFaceRadius", anyRing<faceDrawn>},
+    {"cbLabelMaxNumber", anyRing<labelMaxIsTheEnd>},
+    {"edAngleStart", ownAxis},
+    {"edAngleLength", ownAxis},
+    {"cbDirection", ownAxis},
+    {"cbMapping", ownAxis},
+    {"cbLinkRing", laterRing},
+    {"edLinkFactor", followsLowerRing},
+    {"edLinkOffset", followsLowerRing},
 };
-
-// How a linked ring's values map onto the ring it follows.
-bool isLinkValue(const DialParameter &p)
-{
-    return std::strcmp(p.objectName, "edLinkFactor") == 0
-        || std::strcmp(p.objectName, "edLinkOffset") == 0;
-}
-
-// What places values on a ring of its own, and what a linked ring takes from the other.
-bool isOwnAxis(const DialParameter &p)
-{
-    for (const char *name :
-         {"edAngleStart", "edAngleLength", "cbDirection", "cbMapping", "edPowerExponent"})
-        if (std::strcmp(p.objectName, name) == 0)
-            return true;
-    return false;
-}
 
 void setChoiceEnabled(QComboBox *box, int index, bool enabled)
 {
@@ -156,13 +182,13 @@ void setChoiceEnabled(QComboBox *box, int index, bool enabled)
             item->setEnabled(enabled);
 }
 
-bool doesSomething(const DialParameter &p, const DialDesign &d)
+bool doesSomething(const DialParameter &p, const DialDesign &d, int ring)
 {
     if (p.enabledBy && !(d.*dialParameter(p.enabledBy).check))
         return false;
     for (const RowCondition &c : RowConditions)
         if (std::strcmp(c.name, p.objectName) == 0)
-            return c.holds(d);
+            return c.holds(d, ring);
     return true;
 }
 
@@ -600,8 +626,7 @@ void TParameterPanel::reportEdit(const DialParameter &p)
 
 void TParameterPanel::enableRows(const DialDesign &design)
 {
-    // A ring follows only a lower one; following, its own angles, direction and law do nothing.
-    const bool linked = design.linkRing >= 1 && design.linkRing <= m_ring;
+    // Only the rings below the shown one can be followed.
     if (auto *links = qobject_cast<QComboBox *>(control(dialParameter("cbLinkRing"))))
         for (int i = 1; i < links->count(); ++i)
             setChoiceEnabled(links, i, i <= m_ring);
@@ -609,13 +634,7 @@ void TParameterPanel::enableRows(const DialDesign &design)
         QWidget *c = control(p);
         if (!c)
             continue;
-        bool enabled = doesSomething(p, design);
-        if (std::strcmp(p.objectName, "cbLinkRing") == 0)
-            enabled = m_ring > 0;
-        else if (isLinkValue(p))
-            enabled = linked;
-        else if (isOwnAxis(p))
-            enabled = enabled && !linked;
+        const bool enabled = doesSomething(p, design, m_ring);
         c->setEnabled(enabled);
         if (QLabel *caption = m_captions[indexOf(p)])
             caption->setEnabled(enabled);

@@ -289,17 +289,32 @@ RingLink linkOf(const DialDesign &d)
     return {std::clamp(d.linkRing, 0, MaxRings), d.linkFactor, d.linkOffset};
 }
 
-// Copies every field the table marks as `dialWide` (or not) from one design to another.
-void copyFields(const DialDesign &from, DialDesign &to, bool dialWide)
+// Copies the fields of the parameters `which` picks from one design to another.
+void copyFields(const DialDesign &from, DialDesign &to, bool (*which)(const DialParameter &))
 {
     for (const DialParameter &p : dialParameters()) {
-        if (p.dialScope != dialWide)
+        if (!which(p))
             continue;
         withDesignField(p, [&](auto field) {
             to.*field = from.*field;
             return true;
         });
     }
+}
+
+bool isDialWide(const DialParameter &p)
+{
+    return p.dialScope;
+}
+
+bool isClassic(const DialParameter &p)
+{
+    return p.legacy;
+}
+
+bool isNewer(const DialParameter &p)
+{
+    return !p.legacy && !p.exactCompanion;
 }
 
 std::vector<DialDesign> ringsOf(const DialDesign &dial)
@@ -323,7 +338,7 @@ DialDesign dialOf(const DialDesign &dial, const std::vector<DialDesign> &rings)
             setRingDesign(result, i, rings[size_t(i)]);
         }
     }
-    copyFields(dial, result, true);
+    copyFields(dial, result, isDialWide);
     return result;
 }
 
@@ -613,14 +628,7 @@ void resetNewerParameters(DialDesign &design)
 {
     static const DialDesign start;
     design.moreRings.clear();
-    for (const DialParameter &p : dialParameters()) {
-        if (p.legacy || p.exactCompanion)
-            continue;
-        withDesignField(p, [&](auto field) {
-            design.*field = start.*field;
-            return true;
-        });
-    }
+    copyFields(start, design, isNewer);
 }
 
 void applyDesign(const DialDesign &design, TGridHelper &grid)
@@ -700,7 +708,7 @@ DialDesign ringDesign(const DialDesign &dial, int index)
         return ring;
     }
     DialDesign ring = dial.moreRings[size_t(index - 1)];
-    copyFields(dial, ring, true);
+    copyFields(dial, ring, isDialWide);
     return ring;
 }
 
@@ -712,11 +720,11 @@ void setRingDesign(DialDesign &dial, int index, const DialDesign &ring)
         dial.moreRings = std::move(more);
         return;
     }
-    copyFields(ring, dial, true);
+    copyFields(ring, dial, isDialWide);
     DialDesign &stored = dial.moreRings[size_t(index - 1)];
     stored = ring;
     stored.moreRings.clear();
-    copyFields(DialDesign(), stored, true);
+    copyFields(DialDesign(), stored, isDialWide);
 }
 
 bool addRing(DialDesign &dial, int index)
@@ -764,15 +772,8 @@ void setRingCount(DialDesign &dial, int count)
     count = std::clamp(count, 1, MaxRings);
     const size_t kept = std::min(dial.moreRings.size(), size_t(count - 1));
     dial.moreRings.resize(size_t(count - 1));
-    for (size_t k = kept; k < dial.moreRings.size(); ++k) {
-        DialDesign &ring = dial.moreRings[k];
-        for (int i = 0; i < LegacyParameterCount; ++i) {
-            withDesignField(dialParameters()[size_t(i)], [&](auto field) {
-                ring.*field = dial.*field;
-                return true;
-            });
-        }
-    }
+    for (size_t k = kept; k < dial.moreRings.size(); ++k)
+        copyFields(dial, dial.moreRings[k], isClassic);
 }
 
 void applyDesign(const DesignState &state, TDialScene &scene)

@@ -141,6 +141,8 @@ private:
     struct ScalePlan;
     // The scale's first and last value: a list's ends, or the start and end values.
     std::pair<double, double> scaleRange() const;
+    // The law the ring is drawn by: its own, or linear where that cannot take the range.
+    ScaleLaw drawnLaw() const;
     ScalePlan scalePlan() const;
     void drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep);
     void drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,

@@ -85,10 +85,7 @@ TGridHelper::ScalePlan TGridHelper::scalePlan() const
     plan.count = listed ? int(m.markValues.size()) : FgridItems;
     if (FlinkedAxis)
         plan.linked = scaleAxis();
-    // A law that cannot take the range draws the ring linear; scaleWarning() says why. A
-    // linked ring's own law plays no part: its values stand where the other ring puts them.
-    const bool ownLaw = !plan.linked && scaleProblem(m.law, plan.a, plan.b, m.exponent).isEmpty();
-    plan.law = ownLaw ? m.law : ScaleLaw::Linear;
+    plan.law = drawnLaw();
     plan.classicAngles = plan.law == ScaleLaw::Linear && !listed && !plan.linked;
     if (plan.classicAngles && FlabelFormat.classicValues())
         return plan;
@@ -105,19 +102,28 @@ TGridHelper::ScalePlan TGridHelper::scalePlan() const
     return plan;
 }
 
+ScaleLaw TGridHelper::drawnLaw() const
+{
+    // A law that cannot take the range draws the ring linear; scaleWarning() says why. A
+    // linked ring's own law plays no part: its values stand where the other ring puts them.
+    if (FlinkedAxis)
+        return ScaleLaw::Linear;
+    const ScaleMapping &m = FscaleMapping;
+    const auto [a, b] = scaleRange();
+    return scaleProblem(m.law, a, b, m.exponent).isEmpty() ? m.law : ScaleLaw::Linear;
+}
+
 ScaleAxis TGridHelper::scaleAxis() const
 {
     if (FlinkedAxis)
         return FlinkedAxis->followedBy(Flink.factor, Flink.offset);
-    const ScalePlan plan = scalePlan();
     ScaleAxis axis;
     axis.start = FangleStart;
     axis.sweep = FlabelFormat.direction == ScaleDirection::Anticlockwise ? -FangleLength
                                                                          : FangleLength;
-    axis.law = plan.law;
-    axis.a = plan.a;
-    axis.b = plan.b;
-    axis.exponent = plan.exponent;
+    axis.law = drawnLaw();
+    std::tie(axis.a, axis.b) = scaleRange();
+    axis.exponent = FscaleMapping.exponent;
     return axis;
 }
 

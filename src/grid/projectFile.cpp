@@ -493,15 +493,16 @@ struct SettingTarget
     const DialParameter *parameter = nullptr;
 };
 
-bool findSetting(const ProjectLine &line, SettingTarget *target, QString *error)
+bool findSetting(const QString &setting, SettingTarget *target, QString *error)
 {
     auto refuse = [&](const QString &why) {
         if (error)
             *error = why;
         return false;
     };
+    const ProjectLine line = splitProjectLine(setting);
     if (line.name.isEmpty())
-        return refuse(QStringLiteral("--set needs KEY=VALUE"));
+        return refuse(QStringLiteral("--set needs KEY=VALUE: %1").arg(setting));
     if (line.name == QLatin1String(RingCountKey)) {
         target->ringCount = true;
         bool ok = false;
@@ -532,14 +533,14 @@ bool findSetting(const ProjectLine &line, SettingTarget *target, QString *error)
 bool checkSetting(const QString &setting, QString *error)
 {
     SettingTarget target;
-    return findSetting(splitProjectLine(setting), &target, error);
+    return findSetting(setting, &target, error);
 }
 
 bool applySetting(const QString &setting, DesignState &state, QString *error)
 {
     const ProjectLine line = splitProjectLine(setting);
     SettingTarget target;
-    if (!findSetting(line, &target, error))
+    if (!findSetting(setting, &target, error))
         return false;
     if (target.ringCount) {
         setRingCount(state.design, line.value.trimmed().toInt());

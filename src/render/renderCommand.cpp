@@ -193,10 +193,7 @@ bool RenderCommand::readSettings(RenderRequest *request)
     for (const QString &setting : m_parser.values(m_set)) {
         QString error;
         if (!checkSetting(setting, &error)) {
-            fail(RenderBadUsage,
-                 error == QLatin1String("--set needs KEY=VALUE")
-                     ? error + QStringLiteral(": ") + setting
-                     : error);
+            fail(RenderBadUsage, error);
             return false;
         }
         request->settings << setting;
