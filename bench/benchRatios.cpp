@@ -64,11 +64,35 @@ void RatioReporter::printRatios() const
         std::snprintf(cell, sizeof cell, "%.2f ms", ms);
         std::printf(" %-20s", std::isnan(ms) ? "-" : cell);
     }
-    std::printf(" dense <= 1.5 ms\n");
+    std::printf(" (everything rasterised)\n");
     const double rich = median("redraw/rich/900x550");
     const double dense = median("redraw/dense/900x550");
     std::printf("%-38s %.2fx (%.2f/%.2f ms)%*s <= 2\n", "redraw 900 x 550 rich / dense",
                 rich / dense, rich, dense, 44, "");
+    // A window's paint goes through the memo: unchanged, and with every mark moved.
+    const struct
+    {
+        const char *title;
+        const char *prefix;
+        const char *goal;
+    } paints[] = {{"window repaint 900 x 550", "repaint/", "dense <= 1.5 ms"},
+                  {"  every mark moved / straight redraw", "repaint-moving/", ""}};
+    for (const auto &paint : paints) {
+        std::printf("%-38s %-20s %-20s", paint.title, "", "");
+        for (const char *design : {"dense", "rich"}) {
+            const double ms = median(paint.prefix + std::string(design) + "/900x550");
+            const double straight = median("redraw/" + std::string(design) + "/900x550");
+            char cell[64];
+            if (*paint.goal)
+                std::snprintf(cell, sizeof cell, "%.2f ms", ms);
+            else
+                std::snprintf(cell, sizeof cell, "%.2fx (%.2f/%.2f ms)", ms / straight, ms,
+                              straight);
+            std::printf(" %s%-20s", design == std::string("rich") ? "rich " : "",
+                        std::isnan(ms) ? "-" : cell);
+        }
+        std::printf(" %s\n", paint.goal);
+    }
     std::printf("%-38s %.2f ms durable, %.2f ms plain\n", "saving 20 kB (in the vector figures)",
                 median("save/durable 20 kB"), median("save/plain 20 kB"));
 }

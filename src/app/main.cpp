@@ -2,6 +2,7 @@
 
 #include "cloudStats.h"
 #include "dialDocument.h"
+#include "dialFrame.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
 #include "dialScene.h"
@@ -62,6 +63,7 @@ void TFormMain::FormCreate()
     connect(m_document, &TDialDocument::filePathChanged, this, &TFormMain::updateCaption);
     createLayout();
     m_scene = std::make_unique<TDialScene>(InitialGridSize, InitialGridSize);
+    m_frame = std::make_unique<TDialFrame>();
     createMenus();
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignClientWidth, DesignClientHeight);
@@ -254,5 +256,14 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
 {
     // The model keeps the drawing area's size, as an export keeps its own until this paint.
     m_scene->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
+    const QColor background = PaintBox1->palette().color(QPalette::Base);
+    const QImage &frame = m_frame->render(*m_scene, PaintBox1->size(),
+                                          PaintBox1->devicePixelRatioF(), background);
+    if (!frame.isNull()) {
+        painter.drawImage(QPointF(0, 0), frame);
+        return;
+    }
+    // No memory for the frame: drawn straight onto the window, as it looks the same.
+    painter.fillRect(PaintBox1->rect(), background);
     paintDial(*m_scene, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()));
 }

@@ -15,6 +15,7 @@ class QScrollArea;
 class QSplitter;
 class TCloudQuorvelStatEngine;
 class TDialDocument;
+class TDialFrame;
 class TDialScene;
 class TGridHelper;
 class TOptionsEngine;
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<TCloudQuorvelStatEngine> cloudStatistics;
     bool firstShow = false;
     std::unique_ptr<TDialScene> m_scene;
+    std::unique_ptr<TDialFrame> m_frame; // the dial as last painted, kept between paints
     std::unique_ptr<TOptionsEngine> Options;
     TDialDocument *m_document = nullptr;
 

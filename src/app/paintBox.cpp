@@ -5,8 +5,9 @@
 TPaintBox::TPaintBox(QWidget *parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+    // The handler covers the whole area; there is no background to clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TPaintBox::requestRepaint()
@@ -17,9 +18,11 @@ void TPaintBox::requestRepaint()
 
 void TPaintBox::paintEvent(QPaintEvent *)
 {
-    if (!m_onPaint)
-        return;
     QPainter painter(this);
+    if (!m_onPaint) {
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+        return;
+    }
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     m_onPaint(painter);
 }

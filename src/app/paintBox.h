@@ -6,7 +6,8 @@
 
 class QPainter;
 
-// The drawing area: hands every paint to its owner's handler with a ready painter.
+// The drawing area: hands every paint to its owner's handler with a ready painter; the
+// handler paints the whole area.
 class TPaintBox : public QWidget
 {
     Q_OBJECT

@@ -1,15 +1,18 @@
 #include "painterCanvas.h"
 
 #include "labelFont.h"
+#include "rasterMemo.h"
 #include "textShapes.h"
 
 #include <QCache>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -61,7 +64,7 @@ const QPainterPath &textOutline(const QString &family, const QString &text)
 
 } // namespace
 
-TPainterCanvas::TPainterCanvas(QPainter &painter)
+TPainterCanvas::TPainterCanvas(QPainter &painter, TRasterMemo *memo)
     : m_painter(painter)
     , m_baseTransform(painter.worldTransform())
     , m_baseOpacity(painter.opacity())
@@ -71,17 +74,92 @@ TPainterCanvas::TPainterCanvas(QPainter &painter)
 {
     // Until the renderer sets its own, the pen and font are those of a fresh canvas.
     m_font = painter.font();
+    // The memo reads and writes the pixels itself: a plain 32-bit image, no clip.
+    QPaintDevice *device = painter.device();
+    if (memo && m_outlinesLargeText && device && device->devType() == QInternal::Image
+        && static_cast<QImage *>(device)->depth() == 32 && !painter.hasClipping()) {
+        m_memo = memo;
+        m_memoImage = static_cast<QImage *>(device);
+        m_toDevice = painter.combinedTransform();
+        m_key.resize(256);
+        updateKeyState();
+        m_memo->beginFrame();
+    }
 }
 
 TPainterCanvas::~TPainterCanvas()
 {
     m_painter.setWorldTransform(m_baseTransform);
     m_painter.setOpacity(m_baseOpacity);
+    if (m_memoImage)
+        m_memo->endFrame();
 }
 
 void TPainterCanvas::matrixChanged()
 {
     m_painter.setWorldTransform(toQTransform(matrix()) * m_baseTransform);
+    if (m_memoImage) {
+        m_toDevice = m_painter.combinedTransform();
+        updateKeyState();
+    }
+}
+
+void TPainterCanvas::updateKeyState()
+{
+    // What every drawing depends on and changes only with the matrix: kept to start each key.
+    const QTransform &t = m_toDevice;
+    m_keySize = 0;
+    for (const qreal element :
+         {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+        addToKey(element);
+    addToKey(int(m_painter.renderHints()));
+    addToKey(int(m_painter.layoutDirection()));
+    addToKey(int(m_memoImage->format()));
+    m_keyStateSize = m_keySize;
+}
+
+void TPainterCanvas::beginKey(char kind, float opacity)
+{
+    m_keySize = m_keyStateSize;
+    addToKey(kind);
+    addToKey(m_baseOpacity * qBound(0.0f, opacity, 1.0f));
+}
+
+template <class T> void TPainterCanvas::addToKey(const T &value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    addBytesToKey(&value, sizeof value);
+}
+
+void TPainterCanvas::addBytesToKey(const void *bytes, std::size_t count)
+{
+    if (m_keySize + count > m_key.size())
+        m_key.resize(std::max(m_key.size() * 2, m_keySize + count));
+    std::memcpy(m_key.data() + m_keySize, bytes, count);
+    m_keySize += count;
+}
+
+void TPainterCanvas::addToKey(const QString &text)
+{
+    addToKey(text.size());
+    addBytesToKey(text.utf16(), std::size_t(text.size()) * 2);
+}
+
+template <class Draw> void TPainterCanvas::memoized(const QRectF &bounds, qreal margin, Draw &&draw)
+{
+    // Antialiasing and hinting reach a pixel or so past the shape's own bounds.
+    constexpr int DeviceMargin = 3;
+    const QRectF covered = m_toDevice.mapRect(bounds.adjusted(-margin, -margin, margin, margin));
+    // Large drawings, those off the image and those of no sensible size are simply drawn.
+    if (!(covered.width() * covered.height() <= TRasterMemo::MaxArea)
+        || !covered.intersects(QRectF(m_memoImage->rect()))) {
+        draw();
+        return;
+    }
+    const QRect area = covered.toAlignedRect().adjusted(-DeviceMargin, -DeviceMargin, DeviceMargin,
+                                                        DeviceMargin);
+    m_memo->paint(*m_memoImage, area, std::string_view(m_key.data(), m_keySize),
+                  std::forward<Draw>(draw));
 }
 
 void TPainterCanvas::applyOpacity(float opacity)
@@ -111,29 +189,71 @@ void TPainterCanvas::applyPen()
     m_penIsForText = false;
 }
 
+void TPainterCanvas::addStrokeToKey()
+{
+    const Stroke &s = stroke();
+    addToKey(s.kind);
+    addToKey(s.color);
+    addToKey(s.thickness);
+}
+
 void TPainterCanvas::drawLine(const TPointF &from, const TPointF &to, float opacity)
 {
-    applyPen();
-    applyOpacity(opacity);
-    m_painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
+    auto draw = [&] {
+        applyPen();
+        applyOpacity(opacity);
+        m_painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
+    };
+    if (!m_memoImage)
+        return draw();
+    beginKey('l', opacity);
+    addStrokeToKey();
+    addToKey(from);
+    addToKey(to);
+    memoized(QRectF(QPointF(from.X, from.Y), QPointF(to.X, to.Y)).normalized(),
+             stroke().thickness / 2, draw);
 }
 
 void TPainterCanvas::fillPolygon(const QList<TPointF> &points, float opacity)
 {
     if (points.isEmpty())
         return;
-    QPainterPath path(QPointF(points.first().X, points.first().Y));
-    for (qsizetype i = 1; i < points.size(); ++i)
-        path.lineTo(points.at(i).X, points.at(i).Y);
-    path.closeSubpath();
-    fillShape(path, opacity);
+    auto draw = [&] {
+        QPainterPath path(QPointF(points.first().X, points.first().Y));
+        for (qsizetype i = 1; i < points.size(); ++i)
+            path.lineTo(points.at(i).X, points.at(i).Y);
+        path.closeSubpath();
+        fillShape(path, opacity);
+    };
+    if (!m_memoImage)
+        return draw();
+    beginKey('p', opacity);
+    addToKey(fillColor());
+    float left = points.first().X, right = left, top = points.first().Y, bottom = top;
+    for (const TPointF &p : points) {
+        addToKey(p);
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    memoized(QRectF(QPointF(left, top), QPointF(right, bottom)), 0, draw);
 }
 
 void TPainterCanvas::fillEllipse(const TRectF &rect, float opacity)
 {
-    QPainterPath path;
-    path.addEllipse(QRectF(rect.Left, rect.Top, rect.width(), rect.height()));
-    fillShape(path, opacity);
+    const QRectF bounds(rect.Left, rect.Top, rect.width(), rect.height());
+    auto draw = [&] {
+        QPainterPath path;
+        path.addEllipse(bounds);
+        fillShape(path, opacity);
+    };
+    if (!m_memoImage)
+        return draw();
+    beginKey('e', opacity);
+    addToKey(fillColor());
+    addToKey(rect);
+    memoized(bounds.normalized(), 0, draw);
 }
 
 namespace {
@@ -147,24 +267,44 @@ QRectF circleBounds(const TPointF &centre, qreal r)
 void TPainterCanvas::fillRingSector(const TPointF &centre, float r0, float r1, float a0, float a1,
                                     float opacity)
 {
-    QPainterPath path;
-    path.arcMoveTo(circleBounds(centre, r1), -a0);
-    path.arcTo(circleBounds(centre, r1), -a0, -(a1 - a0));
-    path.arcTo(circleBounds(centre, r0), -a1, a1 - a0);
-    path.closeSubpath();
-    fillShape(path, opacity);
+    auto draw = [&] {
+        QPainterPath path;
+        path.arcMoveTo(circleBounds(centre, r1), -a0);
+        path.arcTo(circleBounds(centre, r1), -a0, -(a1 - a0));
+        path.arcTo(circleBounds(centre, r0), -a1, a1 - a0);
+        path.closeSubpath();
+        fillShape(path, opacity);
+    };
+    if (!m_memoImage)
+        return draw();
+    beginKey('s', opacity);
+    addToKey(fillColor());
+    addToKey(centre);
+    for (const float value : {r0, r1, a0, a1})
+        addToKey(value);
+    memoized(circleBounds(centre, std::max(std::abs(r0), std::abs(r1))), 0, draw);
 }
 
 void TPainterCanvas::strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity)
 {
-    applyPen();
-    applyOpacity(opacity);
-    if (m_painter.pen().style() == Qt::NoPen)
-        return;
-    QPainterPath path;
-    path.arcMoveTo(circleBounds(centre, r), -a0);
-    path.arcTo(circleBounds(centre, r), -a0, -(a1 - a0));
-    m_painter.strokePath(path, m_painter.pen());
+    auto draw = [&] {
+        applyPen();
+        applyOpacity(opacity);
+        if (m_painter.pen().style() == Qt::NoPen)
+            return;
+        QPainterPath path;
+        path.arcMoveTo(circleBounds(centre, r), -a0);
+        path.arcTo(circleBounds(centre, r), -a0, -(a1 - a0));
+        m_painter.strokePath(path, m_painter.pen());
+    };
+    if (!m_memoImage)
+        return draw();
+    beginKey('a', opacity);
+    addStrokeToKey();
+    addToKey(centre);
+    for (const float value : {r, a0, a1})
+        addToKey(value);
+    memoized(circleBounds(centre, std::abs(r)), stroke().thickness / 2, draw);
 }
 
 void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)
@@ -220,13 +360,12 @@ float TPainterCanvas::textHeight(const QString &)
 void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
                               TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign)
 {
-    const TextShapes::Face fm = face();
-    applyOpacity(opacity);
-    // Text is filled with the fill colour; QPainter fills glyphs with the pen.
-    m_painter.setPen(toQColor(fillColor()));
-    m_penIsForText = true;
-
     if (wordWrap) {
+        applyFont();
+        applyOpacity(opacity);
+        // Text is filled with the fill colour; QPainter fills glyphs with the pen.
+        m_painter.setPen(toQColor(fillColor()));
+        m_penIsForText = true;
         int qtFlags = Qt::TextWordWrap;
         qtFlags |= hAlign == TTextAlign::Center ? Qt::AlignHCenter
             : hAlign == TTextAlign::Leading     ? Qt::AlignLeft
@@ -239,6 +378,7 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     }
 
     // One line: place the baseline ourselves, which is much cheaper than a text layout.
+    const TextShapes::Face fm = face();
     const bool rtl = flags & RightToLeft;
     TTextAlign h = hAlign;
     if (rtl && h != TTextAlign::Center)
@@ -250,13 +390,31 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     const qreal x = alignedStart(h, rect.Left, rect.width(), w);
     const qreal top = alignedStart(vAlign, rect.Top, rect.height(), fm.height);
     const QPointF baseline(x, top + fm.ascent);
+    const bool outlined = m_outlinesLargeText && devicePixels > LargeTextPixels;
 
-    if (!m_outlinesLargeText || devicePixels <= LargeTextPixels) {
-        m_painter.drawText(baseline, text);
-        return;
-    }
-    const qreal scale = font().size / OutlinePixelSize;
-    m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, baseline.x(), baseline.y()) * world);
-    m_painter.fillPath(textOutline(m_drawnFamily, text), toQColor(fillColor()));
-    m_painter.setWorldTransform(world);
+    auto draw = [&] {
+        applyOpacity(opacity);
+        m_painter.setPen(toQColor(fillColor()));
+        m_penIsForText = true;
+        if (!outlined) {
+            m_painter.drawText(baseline, text);
+            return;
+        }
+        const qreal scale = font().size / OutlinePixelSize;
+        m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, baseline.x(), baseline.y())
+                                    * world);
+        m_painter.fillPath(textOutline(m_drawnFamily, text), toQColor(fillColor()));
+        m_painter.setWorldTransform(world);
+    };
+    // Large text is left to the outline cache.
+    if (!m_memoImage || outlined)
+        return draw();
+    beginKey('t', opacity);
+    addToKey(fillColor());
+    addToKey(font().size);
+    addToKey(m_shapeKey);
+    addToKey(text);
+    addToKey(baseline);
+    const QRectF ink = TextShapes::local().ink(m_shapeKey, text, m_font, m_painter.device());
+    memoized(ink.translated(baseline), 0, draw);
 }

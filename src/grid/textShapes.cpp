@@ -19,6 +19,7 @@ struct Caches
 {
     QCache<QString, TextShapes::Face> faces{MaxFaces};
     QCache<QString, qreal> advances{MaxTexts};
+    QCache<QString, QRectF> inks{MaxTexts};
 };
 
 Caches &caches()
@@ -66,11 +67,24 @@ qreal TextShapes::advance(const QString &key, const QString &text, const QFont &
     return advance;
 }
 
+QRectF TextShapes::ink(const QString &key, const QString &text, const QFont &font,
+                       QPaintDevice *device)
+{
+    Caches &c = caches();
+    const QString textKey = key + QChar(0x1F) + text;
+    if (const QRectF *ink = c.inks.object(textKey); ink && enabled())
+        return *ink;
+    const QRectF ink = QFontMetricsF(font, device).boundingRect(text);
+    c.inks.insert(textKey, new QRectF(ink));
+    return ink;
+}
+
 void TextShapes::clear()
 {
     Caches &c = caches();
     c.faces.clear();
     c.advances.clear();
+    c.inks.clear();
 }
 
 void TextShapes::setEnabled(bool on)

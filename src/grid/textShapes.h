@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 class QFont;
@@ -29,6 +30,8 @@ public:
     Face face(const QString &key, const QFont &font, QPaintDevice *device);
     // The text's advance width.
     qreal advance(const QString &key, const QString &text, const QFont &font, QPaintDevice *device);
+    // The box the text's glyphs cover when its baseline starts at (0, 0).
+    QRectF ink(const QString &key, const QString &text, const QFont &font, QPaintDevice *device);
 
     // Empties the caches (when fonts change under a running program).
     void clear();
