@@ -3,6 +3,7 @@
 #include "benchDesigns.h"
 #include "benchRatios.h"
 #include "dialFrame.h"
+#include "dialOutput.h"
 #include "painterCanvas.h"
 
 #include <benchmark/benchmark.h>
@@ -29,10 +30,13 @@ void redraw(benchmark::State &state, BenchDesign which, int width, int height)
     }
 }
 
+enum class Paint { Memo, Straight };
+
 // A paint of the window: its frame drawn through the memo it keeps, then copied to the
-// screen. With `moving`, every mark moves a little between paints (a slider being dragged),
-// which is the worst case for the memo: nothing in it can be used.
-void repaint(benchmark::State &state, BenchDesign which, bool moving)
+// screen; or, for comparison, the dial drawn straight onto the screen. With `moving`, every
+// mark moves a little between paints (a slider being dragged), which is the worst case for
+// the memo: nothing in it can be used.
+void repaint(benchmark::State &state, BenchDesign which, Paint paint, bool moving)
 {
     QImage screen(WindowSize, QImage::Format_RGB32);
     QPainter onScreen(&screen);
@@ -47,7 +51,12 @@ void repaint(benchmark::State &state, BenchDesign which, bool moving)
             moved.angleStart += 0.01 * (++paints % 1000);
             scene = dialScene(moved);
         }
-        onScreen.drawImage(QPointF(0, 0), frame.render(scene, WindowSize, 1, background));
+        if (paint == Paint::Memo) {
+            onScreen.drawImage(QPointF(0, 0), frame.render(scene, WindowSize, 1, background));
+        } else {
+            onScreen.fillRect(screen.rect(), background);
+            paintDial(scene, onScreen, QRectF(screen.rect()), QSizeF(WindowSize));
+        }
     }
 }
 
@@ -66,11 +75,18 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond)
         ->Apply(comparedRepetitions)
         ->MinTime(0.2);
+    const struct
+    {
+        const char *name;
+        Paint paint;
+        bool moving;
+    } paints[] = {{"repaint/", Paint::Memo, false},
+                  {"repaint-moving/", Paint::Memo, true},
+                  {"straight-moving/", Paint::Straight, true}};
     for (BenchDesign which : {BenchDesign::Dense, BenchDesign::Rich}) {
-        for (const bool moving : {false, true}) {
-            const std::string name = std::string(moving ? "repaint-moving/" : "repaint/")
-                + benchDesignName(which) + "/900x550";
-            benchmark::RegisterBenchmark(name.c_str(), repaint, which, moving)
+        for (const auto &p : paints) {
+            const std::string name = p.name + std::string(benchDesignName(which)) + "/900x550";
+            benchmark::RegisterBenchmark(name.c_str(), repaint, which, p.paint, p.moving)
                 ->Unit(benchmark::kMillisecond)
                 ->Apply(comparedRepetitions)
                 ->MinTime(0.2);

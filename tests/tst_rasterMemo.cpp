@@ -82,7 +82,8 @@ private slots:
         QTest::addColumn<QString>("font");
         QTest::newRow("stacked marks") << QStringLiteral("A\u030A\u0308,g\u0327\u0328,W\u0303")
                                        << QStringLiteral("DejaVu Sans");
-        QTest::newRow("wide ligature") << QStringLiteral("\uFDFA,\uFDFD") << QStringLiteral("DejaVu Sans");
+        QTest::newRow("wide ligature")
+            << QStringLiteral("\uFDFA,\uFDFD") << QStringLiteral("DejaVu Sans");
         QTest::newRow("another font's glyphs")
             << QStringLiteral("\U0001D11E,\u2603,\u263A") << QStringLiteral("Liberation Serif");
         QTest::newRow("missing font") << QStringLiteral("Ij,Wq") << QStringLiteral("No Such Font");
@@ -161,10 +162,12 @@ private slots:
         for (int frame = 0; frame < 3; ++frame) {
             image.fill(Qt::white);
             memo.beginFrame();
-            memo.paint(image, area, "dot", [&] {
-                ++draws;
-                setPixel(image, drawnAt.x(), drawnAt.y(), 0xFF000000u);
-            });
+            memo.paint(
+                image, "dot", [&] { return area; },
+                [&] {
+                    ++draws;
+                    setPixel(image, drawnAt.x(), drawnAt.y(), 0xFF000000u);
+                });
             memo.endFrame();
             QCOMPARE(image.pixel(drawnAt), 0xFF000000u);
         }
@@ -181,10 +184,12 @@ private slots:
             image.fill(Qt::white);
             setPixel(image, 12, 12, under);
             memo.beginFrame();
-            memo.paint(image, QRect(5, 5, 20, 20), "dot", [&] {
-                ++draws;
-                setPixel(image, 15, 15, 0xFF000000u);
-            });
+            memo.paint(
+                image, "dot", [] { return QRect(5, 5, 20, 20); },
+                [&] {
+                    ++draws;
+                    setPixel(image, 15, 15, 0xFF000000u);
+                });
             memo.endFrame();
         };
         frame(0xFFFF0000u);
@@ -204,7 +209,8 @@ private slots:
         TRasterMemo memo;
         for (int frame = 0; frame < 2; ++frame) {
             memo.beginFrame();
-            memo.paint(image, QRect(5, 5, 10, 10), "dot", [] {});
+            memo.paint(
+                image, "dot", [] { return QRect(5, 5, 10, 10); }, [] {});
             memo.endFrame();
         }
         QVERIFY(memo.heldBytes() > 0);

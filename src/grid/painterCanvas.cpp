@@ -147,18 +147,19 @@ void TPainterCanvas::addToKey(const QString &text)
 
 template <class Draw> void TPainterCanvas::memoized(const QRectF &bounds, qreal margin, Draw &&draw)
 {
-    // Antialiasing and hinting reach a pixel or so past the shape's own bounds.
-    constexpr int DeviceMargin = 3;
-    const QRectF covered = m_toDevice.mapRect(bounds.adjusted(-margin, -margin, margin, margin));
-    // Large drawings, those off the image and those of no sensible size are simply drawn.
-    if (!(covered.width() * covered.height() <= TRasterMemo::MaxArea)
-        || !covered.intersects(QRectF(m_memoImage->rect()))) {
-        draw();
-        return;
-    }
-    const QRect area = covered.toAlignedRect().adjusted(-DeviceMargin, -DeviceMargin, DeviceMargin,
-                                                        DeviceMargin);
-    m_memo->paint(*m_memoImage, area, std::string_view(m_key.data(), m_keySize),
+    auto areaOf = [&] {
+        // Antialiasing and hinting reach a pixel or so past the shape's own bounds.
+        constexpr int DeviceMargin = 3;
+        const QRectF covered = m_toDevice.mapRect(
+            bounds.adjusted(-margin, -margin, margin, margin));
+        // Large drawings, those off the image and those of no sensible size are simply drawn.
+        if (!(covered.width() * covered.height() <= TRasterMemo::MaxArea)
+            || !covered.intersects(QRectF(m_memoImage->rect())))
+            return QRect();
+        return covered.toAlignedRect().adjusted(-DeviceMargin, -DeviceMargin, DeviceMargin,
+                                                DeviceMargin);
+    };
+    m_memo->paint(*m_memoImage, std::string_view(m_key.data(), m_keySize), areaOf,
                   std::forward<Draw>(draw));
 }
 

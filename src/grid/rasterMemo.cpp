@@ -21,8 +21,7 @@ public:
         , m_stride(image.bytesPerLine())
         , m_bytes(std::size_t(area.width()) * 4)
         , m_count(area.height())
-    {
-    }
+    {}
     const uchar *row(int i) const { return m_first + qsizetype(i) * m_stride; }
     std::size_t bytes() const { return m_bytes; }
     int count() const { return m_count; }
@@ -122,12 +121,11 @@ int TRasterMemo::find(std::size_t hash, std::string_view key) const
         return -1;
     const std::size_t mask = m_table.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const int index = m_table[slot];
-        if (index < 0)
+        const Slot &s = m_table[slot];
+        if (s.index < 0)
             return -1;
-        const Entry &e = m_entries[std::size_t(index)];
-        if (e.hash == hash && e.key == key)
-            return index;
+        if (s.hash == hash && m_entries[std::size_t(s.index)].key == key)
+            return s.index;
     }
 }
 
@@ -144,17 +142,17 @@ int TRasterMemo::newEntry()
 
 void TRasterMemo::insert(int index)
 {
-    // Kept at most half full, so that a search soon meets an empty slot. A rebuild places
-    // every live entry, this one too.
+    // A rebuild places every live entry, this one too.
     if (std::size_t(m_live) * 2 >= m_table.size()) {
         rebuildTable();
         return;
     }
+    const std::size_t hash = m_entries[std::size_t(index)].hash;
     const std::size_t mask = m_table.size() - 1;
-    std::size_t slot = m_entries[std::size_t(index)].hash & mask;
-    while (m_table[slot] >= 0)
+    std::size_t slot = hash & mask;
+    while (m_table[slot].index >= 0)
         slot = (slot + 1) & mask;
-    m_table[slot] = index;
+    m_table[slot] = {hash, index};
 }
 
 void TRasterMemo::rebuildTable()
@@ -162,24 +160,22 @@ void TRasterMemo::rebuildTable()
     std::size_t size = 64;
     while (size < std::size_t(m_live) * 4)
         size *= 2;
-    m_table.assign(std::max(size, m_table.size()), -1);
+    m_table.assign(std::max(size, m_table.size()), Slot());
     const std::size_t mask = m_table.size() - 1;
     for (int i = 0; i < int(m_entries.size()); ++i) {
-        if (!m_entries[std::size_t(i)].live)
+        const Entry &e = m_entries[std::size_t(i)];
+        if (!e.live)
             continue;
-        std::size_t slot = m_entries[std::size_t(i)].hash & mask;
-        while (m_table[slot] >= 0)
+        std::size_t slot = e.hash & mask;
+        while (m_table[slot].index >= 0)
             slot = (slot + 1) & mask;
-        m_table[slot] = i;
+        m_table[slot] = {e.hash, i};
     }
 }
 
-bool TRasterMemo::reuse(QImage &image, const QRect &wanted, std::string_view key)
+int TRasterMemo::lookUp(std::string_view key)
 {
     m_pending = -1;
-    const QRect area = wanted & image.rect();
-    if (area.isEmpty() || image.depth() != 32 || qint64(area.width()) * area.height() > MaxArea)
-        return false;
     const std::string_view drawing = key;
     std::size_t hash = std::hash<std::string_view>()(key);
     int index = find(hash, key);
@@ -194,42 +190,53 @@ bool TRasterMemo::reuse(QImage &image, const QRect &wanted, std::string_view key
         hash = std::hash<std::string_view>()(key);
         index = find(hash, key);
     }
-    if (index < 0) {
-        // Seen for the first time: only noted. What changes from frame to frame (a slider
-        // being dragged) is then drawn at little more than its own cost, and only what is
-        // drawn a second time is copied and kept.
-        index = newEntry();
-        Entry &e = m_entries[std::size_t(index)];
-        e.key = key;
-        e.hash = hash;
-        e.live = true;
-        e.area = QRect();
+    if (index >= 0) {
+        m_entries[std::size_t(index)].frame = m_frame;
+        return index;
+    }
+    // Seen for the first time: only noted. What changes from frame to frame (a slider being
+    // dragged) is then drawn at little more than its own cost; only what is drawn again is
+    // copied and kept.
+    index = newEntry();
+    Entry &e = m_entries[std::size_t(index)];
+    e.key = key;
+    e.hash = hash;
+    e.live = true;
+    e.area = QRect();
+    e.before.clear();
+    e.after.clear();
+    e.frame = m_frame;
+    ++m_live;
+    insert(index);
+    ++m_counts.drawn;
+    return -1;
+}
+
+bool TRasterMemo::reuse(QImage &image, int index, const QRect &wanted)
+{
+    Entry &e = m_entries[std::size_t(index)];
+    const QRect area = wanted & image.rect();
+    if (area.isEmpty() || image.depth() != 32 || qint64(area.width()) * area.height() > MaxArea) {
+        m_heldBytes -= (e.before.size() + e.after.size()) * 4;
         e.before.clear();
         e.after.clear();
-        e.frame = m_frame;
-        ++m_live;
-        insert(index);
-        ++m_counts.drawn;
+        e.area = QRect();
+        ++m_counts.tooLarge;
         return false;
     }
     const Rows rows(image, area);
-    {
-        Entry &e = m_entries[std::size_t(index)];
-        e.frame = m_frame;
-        if (e.area == area && sameAs(rows, e.before)) {
-            uchar *bits = image.bits();
-            const auto *from = reinterpret_cast<const uchar *>(e.after.data());
-            for (int i = 0; i < rows.count(); ++i, from += rows.bytes()) {
-                uchar *to = bits + qsizetype(area.top() + i) * image.bytesPerLine()
-                    + qsizetype(area.left()) * 4;
-                std::memcpy(to, from, rows.bytes());
-            }
-            ++m_counts.reused;
-            return true;
+    if (e.area == area && sameAs(rows, e.before)) {
+        uchar *bits = image.bits();
+        const auto *from = reinterpret_cast<const uchar *>(e.after.data());
+        for (int i = 0; i < rows.count(); ++i, from += rows.bytes()) {
+            uchar *to = bits + qsizetype(area.top() + i) * image.bytesPerLine()
+                + qsizetype(area.left()) * 4;
+            std::memcpy(to, from, rows.bytes());
         }
-        m_heldBytes -= (e.before.size() + e.after.size()) * 4;
+        ++m_counts.reused;
+        return true;
     }
-    Entry &e = m_entries[std::size_t(index)];
+    m_heldBytes -= (e.before.size() + e.after.size()) * 4;
     copyOut(rows, e.before);
     e.after.clear();
     e.area = area;

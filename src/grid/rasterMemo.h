@@ -29,20 +29,23 @@ public:
     {
         int reused = 0;
         int drawn = 0;
+        int tooLarge = 0; // or off the image: drawn every time
     };
 
     // A frame is one redraw; results not used in the last two frames are forgotten.
     void beginFrame();
     void endFrame();
 
-    // Puts the drawing `key` on `image`: copies its remembered result when the pixels of `area`
-    // are those it was drawn over, else calls `draw` and remembers what it did. `area`, in the
-    // image's pixels, must bound every pixel the drawing may change; a drawing seen to change
-    // the outermost pixels of its area is not remembered.
-    template<class Draw>
-    void paint(QImage &image, const QRect &area, std::string_view key, Draw &&draw)
+    // Puts the drawing `key` on `image`: copies its remembered result when the pixels it
+    // covers are those it was drawn over, else calls `draw` and remembers what it did.
+    // `areaOf()` gives, in the image's pixels, an area holding every pixel the drawing may
+    // change (asked only for drawings seen before); a drawing seen to change the outermost
+    // pixels of its area is not remembered.
+    template <class Area, class Draw>
+    void paint(QImage &image, std::string_view key, Area &&areaOf, Draw &&draw)
     {
-        if (!reuse(image, area, key)) {
+        const int index = lookUp(key);
+        if (index < 0 || !reuse(image, index, areaOf())) {
             draw();
             remember(image);
         }
@@ -66,7 +69,15 @@ private:
         bool live = false;
     };
 
-    bool reuse(QImage &image, const QRect &area, std::string_view key);
+    struct Slot
+    {
+        std::size_t hash = 0;
+        int index = -1; // into m_entries; -1 for an empty slot
+    };
+
+    // The entry of a drawing seen before, or -1 for one seen now for the first time.
+    int lookUp(std::string_view key);
+    bool reuse(QImage &image, int index, const QRect &area);
     void remember(const QImage &image);
     int find(std::size_t hash, std::string_view key) const;
     int newEntry();
@@ -75,7 +86,7 @@ private:
 
     std::vector<Entry> m_entries; // live ones and spares whose buffers are kept for reuse
     std::vector<int> m_spare;
-    std::vector<int> m_table; // open addressing over entry indices, -1 for empty
+    std::vector<Slot> m_table; // open addressing, kept at most half full
     int m_live = 0;
     int m_pending = -1; // the entry being drawn when reuse() declined
     std::string m_repeated;
