@@ -36,19 +36,24 @@ enum class Paint { Memo, Straight };
 // screen; or, for comparison, the dial drawn straight onto the screen. With `moving`, every
 // mark moves a little between paints (a slider being dragged), which is the worst case for
 // the memo: nothing in it can be used.
-void repaint(benchmark::State &state, BenchDesign which, Paint paint, bool moving)
+struct Window
+{
+    TDialFrame frame; // kept for the window's life, as the window keeps it
+    int paints = 0;
+};
+
+void repaint(benchmark::State &state, BenchDesign which, Paint paint, bool moving, Window *window)
 {
     QImage screen(WindowSize, QImage::Format_RGB32);
     QPainter onScreen(&screen);
-    TDialFrame frame;
+    TDialFrame &frame = window->frame;
     const QColor background(0xF0, 0xF0, 0xF0);
     const DialDesign design = benchDesign(which);
     TDialScene scene = dialScene(design);
-    int paints = 0;
     for (auto _ : state) {
         if (moving) {
             DialDesign moved = design;
-            moved.angleStart += 0.01 * (++paints % 1000);
+            moved.angleStart += 0.01 * (++window->paints % 1000);
             scene = dialScene(moved);
         }
         if (paint == Paint::Memo) {
@@ -86,7 +91,8 @@ const bool registered = [] {
     for (BenchDesign which : {BenchDesign::Dense, BenchDesign::Rich}) {
         for (const auto &p : paints) {
             const std::string name = p.name + std::string(benchDesignName(which)) + "/900x550";
-            benchmark::RegisterBenchmark(name.c_str(), repaint, which, p.paint, p.moving)
+            benchmark::RegisterBenchmark(name.c_str(), repaint, which, p.paint, p.moving,
+                                         new Window)
                 ->Unit(benchmark::kMillisecond)
                 ->Apply(comparedRepetitions)
                 ->MinTime(0.2);

@@ -226,13 +226,11 @@ bool TRasterMemo::reuse(QImage &image, int index, const QRect &wanted)
     }
     const Rows rows(image, area);
     if (e.area == area && sameAs(rows, e.before)) {
-        uchar *bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        uchar *to = image.bits() + qsizetype(area.top()) * stride + qsizetype(area.left()) * 4;
         const auto *from = reinterpret_cast<const uchar *>(e.after.data());
-        for (int i = 0; i < rows.count(); ++i, from += rows.bytes()) {
-            uchar *to = bits + qsizetype(area.top() + i) * image.bytesPerLine()
-                + qsizetype(area.left()) * 4;
+        for (int i = 0; i < rows.count(); ++i, from += rows.bytes(), to += stride)
             std::memcpy(to, from, rows.bytes());
-        }
         ++m_counts.reused;
         return true;
     }
