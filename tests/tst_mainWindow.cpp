@@ -1,6 +1,7 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
 #include "dialDocument.h"
+#include "dialFrame.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
 #include "isolatedSettings.h"
@@ -411,6 +412,23 @@ private slots:
                      qPrintable(QString::number(w.paintBox()->width())));
         w.resize(1200, 700);
         QTRY_COMPARE(splitter->sizes().constFirst(), panel);
+    }
+
+    // Glyphs may come out differently once fonts are installed or removed: nothing drawn
+    // before is taken from the memo after that.
+    void fontChangesForgetWhatWasDrawn()
+    {
+        TFormMain w;
+        w.resize(700, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int paint = 0; paint < 3; ++paint)
+            w.paintBox()->grab();
+        QVERIFY(w.dialFrame().memo().counts().reused > 0);
+        emit qGuiApp->fontDatabaseChanged();
+        QCOMPARE(w.dialFrame().memo().heldBytes(), std::size_t(0));
+        w.paintBox()->grab();
+        QCOMPARE(w.dialFrame().memo().counts().reused, 0);
     }
 
     void paintUsesTheAreaSize()

@@ -92,6 +92,8 @@ public:
     TCloudQuorvelStatEngine *statistics() const { return cloudStatistics.get(); }
     TParameterPanel *parameterPanel() const { return m_panel; }
     TPaintBox *paintBox() const { return PaintBox1; }
+    // The dial as last painted, with the memo its repaints go through.
+    const TDialFrame &dialFrame() const { return *m_frame; }
 
 signals:
     // Every export request, before the user picks a file (and also when they then cancel).

@@ -5,6 +5,7 @@
 
 #include "cloudStats.h"
 #include "comboEdit.h"
+#include "dialFrame.h"
 #include "form_about.h"
 #include "labelFont.h"
 #include "parameterPanel.h"
@@ -64,6 +65,7 @@ void TFormMain::startServices()
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
         forgetResolvedLabelFonts();
         TextShapes::local().clear();
+        m_frame->forget();
         fillFontsList();
         updateGridParams();
     });

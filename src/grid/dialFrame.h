@@ -19,6 +19,8 @@ public:
                          const QColor &background);
 
     const TRasterMemo &memo() const { return m_memo; }
+    // Forgets every remembered drawing: glyphs may come out differently once fonts change.
+    void forget() { m_memo.clear(); }
 
 private:
     QImage m_image;
