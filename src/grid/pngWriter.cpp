@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -108,7 +109,8 @@ void deflateBand(const QImage &image, Band &band)
     };
     for (int y = band.firstRow; y < band.firstRow + band.rows && !failed; ++y) {
         convertRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, row.data());
-        band.adler = adler32(band.adler, row.data(), uInt(row.size()));
+        // The checksum from libdeflate, several times faster than zlib's own; the same sum.
+        band.adler = libdeflate_adler32(uint32_t(band.adler), row.data(), row.size());
         band.rawLength += row.size();
         zs.next_in = row.data();
         zs.avail_in = uInt(row.size());
