@@ -72,6 +72,15 @@ DialDesign fourRings()
     return d;
 }
 
+// The dial of `design` drawn at Size a side on `canvas`; the scene is returned laid out.
+TDialScene drawnOn(RecordingCanvas &canvas, const DialDesign &design)
+{
+    TDialScene scene = dialScene(design);
+    scene.updateSize(Size, Size);
+    scene.draw(canvas);
+    return scene;
+}
+
 } // namespace
 
 class TestRings : public QObject
@@ -242,10 +251,8 @@ private slots:
                                           "ring2.cbLabelMaxNumber=130", "ring2.cbLinkRing=1",
                                           "ring2.edLinkFactor=1.609344", "ring2.edGridWidth=2",
                                           "ring2.edDividersCount=0"});
-        TDialScene scene = dialScene(d);
-        scene.updateSize(Size, Size);
         RecordingCanvas c;
-        scene.draw(c);
+        const TDialScene scene = drawnOn(c, d);
         const QList<double> angles = mainMarkAngles(c, scene.ring(1).calcSizePercentToPix(2));
         QCOMPARE(angles.size(), 14);
         QVERIFY2(std::abs(angles.at(10) - 332.5104) < 1e-4,
@@ -266,10 +273,8 @@ private slots:
              "edGridRadius=80", "edGridLength=10", "edRingCount=2", "ring2.edGridCount=11",
              "ring2.edLabelStart=0", "ring2.edLabelEnd=100", "ring2.cbLinkRing=1",
              "ring2.edLinkFactor=10", "ring2.edGridWidth=1", "ring2.edDividersCount=0"});
-        TDialScene scene = dialScene(d);
-        scene.updateSize(Size, Size);
         RecordingCanvas c;
-        scene.draw(c);
+        const TDialScene scene = drawnOn(c, d);
         QCOMPARE(mainMarkAngles(c, scene.ring(1).calcSizePercentToPix(1)).size(), 10);
         QCOMPARE(scene.scaleWarning(), QString());
     }
@@ -281,10 +286,8 @@ private slots:
                                   + QStringList{"edMarkValues=0,1e-290", "edRingCount=2",
                                                 "ring2.cbLinkRing=1", "ring2.cbBaseline=outer",
                                                 "ring2.edBands=0,100,#FF0000"});
-        TDialScene scene = dialScene(d);
-        scene.updateSize(Size, Size);
         RecordingCanvas c;
-        scene.draw(c);
+        drawnOn(c, d);
         QCOMPARE(c.arcs.size(), 0);
     }
 
@@ -307,11 +310,8 @@ private slots:
 
     void faceFirstThenTheRingsInOrder()
     {
-        TDialScene scene = dialScene(
-            findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design);
-        scene.updateSize(Size, Size);
         RecordingCanvas c;
-        scene.draw(c);
+        drawnOn(c, findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design);
         QCOMPARE(c.ops.indexOf(Op::FillEllipse) < c.ops.indexOf(Op::FillRingSector), true);
         QCOMPARE(c.shapes.first().color, 0xFF202020u);
         // White km/h labels first, then the amber mph ones.

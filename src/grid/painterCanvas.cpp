@@ -145,13 +145,14 @@ void TPainterCanvas::addToKey(const QString &text)
     addBytesToKey(text.utf16(), std::size_t(text.size()) * 2);
 }
 
-template <class Draw> void TPainterCanvas::memoized(const QRectF &bounds, qreal margin, Draw &&draw)
+template <class Bounds, class Draw>
+void TPainterCanvas::memoized(Bounds &&boundsOf, qreal margin, Draw &&draw)
 {
     auto areaOf = [&] {
         // Antialiasing and hinting reach a pixel or so past the shape's own bounds.
         constexpr int DeviceMargin = 3;
         const QRectF covered = m_toDevice.mapRect(
-            bounds.adjusted(-margin, -margin, margin, margin));
+            QRectF(boundsOf()).adjusted(-margin, -margin, margin, margin));
         // Large drawings, those off the image and those of no sensible size are simply drawn.
         if (!(covered.width() * covered.height() <= TRasterMemo::MaxArea)
             || !covered.intersects(QRectF(m_memoImage->rect())))
@@ -211,7 +212,7 @@ void TPainterCanvas::drawLine(const TPointF &from, const TPointF &to, float opac
     addStrokeToKey();
     addToKey(from);
     addToKey(to);
-    memoized(QRectF(QPointF(from.X, from.Y), QPointF(to.X, to.Y)).normalized(),
+    memoized([&] { return QRectF(QPointF(from.X, from.Y), QPointF(to.X, to.Y)).normalized(); },
              stroke().thickness / 2, draw);
 }
 
@@ -238,7 +239,7 @@ void TPainterCanvas::fillPolygon(const QList<TPointF> &points, float opacity)
         top = std::min(top, p.Y);
         bottom = std::max(bottom, p.Y);
     }
-    memoized(QRectF(QPointF(left, top), QPointF(right, bottom)), 0, draw);
+    memoized([&] { return QRectF(QPointF(left, top), QPointF(right, bottom)); }, 0, draw);
 }
 
 void TPainterCanvas::fillEllipse(const TRectF &rect, float opacity)
@@ -254,7 +255,7 @@ void TPainterCanvas::fillEllipse(const TRectF &rect, float opacity)
     beginKey('e', opacity);
     addToKey(fillColor());
     addToKey(rect);
-    memoized(bounds.normalized(), 0, draw);
+    memoized([&] { return bounds.normalized(); }, 0, draw);
 }
 
 namespace {
@@ -283,7 +284,7 @@ void TPainterCanvas::fillRingSector(const TPointF &centre, float r0, float r1, f
     addToKey(centre);
     for (const float value : {r0, r1, a0, a1})
         addToKey(value);
-    memoized(circleBounds(centre, std::max(std::abs(r0), std::abs(r1))), 0, draw);
+    memoized([&] { return circleBounds(centre, std::max(std::abs(r0), std::abs(r1))); }, 0, draw);
 }
 
 void TPainterCanvas::strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity)
@@ -305,7 +306,7 @@ void TPainterCanvas::strokeArc(const TPointF &centre, float r, float a0, float a
     addToKey(centre);
     for (const float value : {r, a0, a1})
         addToKey(value);
-    memoized(circleBounds(centre, std::abs(r)), stroke().thickness / 2, draw);
+    memoized([&] { return circleBounds(centre, std::abs(r)); }, stroke().thickness / 2, draw);
 }
 
 void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)
@@ -358,15 +359,20 @@ float TPainterCanvas::textHeight(const QString &)
     return float(face().height);
 }
 
+void TPainterCanvas::applyTextPen(float opacity)
+{
+    applyOpacity(opacity);
+    // Text is filled with the fill colour; QPainter fills glyphs with the pen.
+    m_painter.setPen(toQColor(fillColor()));
+    m_penIsForText = true;
+}
+
 void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
                               TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign)
 {
     if (wordWrap) {
         applyFont();
-        applyOpacity(opacity);
-        // Text is filled with the fill colour; QPainter fills glyphs with the pen.
-        m_painter.setPen(toQColor(fillColor()));
-        m_penIsForText = true;
+        applyTextPen(opacity);
         int qtFlags = Qt::TextWordWrap;
         qtFlags |= hAlign == TTextAlign::Center ? Qt::AlignHCenter
             : hAlign == TTextAlign::Leading     ? Qt::AlignLeft
@@ -394,9 +400,7 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     const bool outlined = m_outlinesLargeText && devicePixels > LargeTextPixels;
 
     auto draw = [&] {
-        applyOpacity(opacity);
-        m_painter.setPen(toQColor(fillColor()));
-        m_penIsForText = true;
+        applyTextPen(opacity);
         if (!outlined) {
             m_painter.drawText(baseline, text);
             return;
@@ -416,6 +420,11 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     addToKey(m_shapeKey);
     addToKey(text);
     addToKey(baseline);
-    const QRectF ink = TextShapes::local().ink(m_shapeKey, text, m_font, m_painter.device());
-    memoized(ink.translated(baseline), 0, draw);
+    // The glyphs' box is measured only for a label drawn before.
+    auto inkOf = [&] {
+        return TextShapes::local()
+            .ink(m_shapeKey, text, m_font, m_painter.device())
+            .translated(baseline);
+    };
+    memoized(inkOf, 0, draw);
 }

@@ -48,6 +48,7 @@ private:
     void applyPen();
     void applyFont();
     void applyOpacity(float opacity);
+    void applyTextPen(float opacity);
     void fillShape(const QPainterPath &path, float opacity);
     void addStrokeToKey();
     // Starts the memo key of a drawing: what it is and the state every drawing depends on.
@@ -56,9 +57,9 @@ private:
     template <class T> void addToKey(const T &value);
     void addToKey(const QString &text);
     void addBytesToKey(const void *bytes, std::size_t count);
-    // Draws through the memo when there is one; `bounds` (canvas units) holds all the drawing
-    // covers, `margin` more of them is added round it.
-    template <class Draw> void memoized(const QRectF &bounds, qreal margin, Draw &&draw);
+    // Draws through the memo; `boundsOf()` (canvas units, asked only when the memo needs it)
+    // holds all the drawing covers, `margin` more of them is added round it.
+    template <class Bounds, class Draw> void memoized(Bounds &&boundsOf, qreal margin, Draw &&draw);
 
     QPainter &m_painter;
     QTransform m_baseTransform;

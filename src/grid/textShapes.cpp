@@ -55,28 +55,34 @@ TextShapes::Face TextShapes::face(const QString &key, const QFont &font, QPaintD
     return face;
 }
 
+namespace {
+
+// A measurement of `text` in the font under `key`, taken once and kept.
+template <class T, class Measure>
+T kept(QCache<QString, T> &cache, const QString &key, const QString &text, Measure measure)
+{
+    const QString textKey = key + QChar(0x1F) + text;
+    if (const T *value = cache.object(textKey); value && TextShapes::enabled())
+        return *value;
+    const T value = measure();
+    cache.insert(textKey, new T(value));
+    return value;
+}
+
+} // namespace
+
 qreal TextShapes::advance(const QString &key, const QString &text, const QFont &font,
                           QPaintDevice *device)
 {
-    Caches &c = caches();
-    const QString textKey = key + QChar(0x1F) + text;
-    if (const qreal *advance = c.advances.object(textKey); advance && enabled())
-        return *advance;
-    const qreal advance = QFontMetricsF(font, device).horizontalAdvance(text);
-    c.advances.insert(textKey, new qreal(advance));
-    return advance;
+    return kept(caches().advances, key, text,
+                [&] { return QFontMetricsF(font, device).horizontalAdvance(text); });
 }
 
 QRectF TextShapes::ink(const QString &key, const QString &text, const QFont &font,
                        QPaintDevice *device)
 {
-    Caches &c = caches();
-    const QString textKey = key + QChar(0x1F) + text;
-    if (const QRectF *ink = c.inks.object(textKey); ink && enabled())
-        return *ink;
-    const QRectF ink = QFontMetricsF(font, device).boundingRect(text);
-    c.inks.insert(textKey, new QRectF(ink));
-    return ink;
+    return kept(caches().inks, key, text,
+                [&] { return QFontMetricsF(font, device).boundingRect(text); });
 }
 
 void TextShapes::clear()
