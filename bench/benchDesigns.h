@@ -39,9 +39,10 @@ inline DialDesign benchDesign(BenchDesign which)
         return findDialPreset(QStringLiteral("Grid 360"))->design;
     case BenchDesign::Dense: {
         DialDesign d = defaultDialPreset().design;
-        d.gridCount = 50;
-        d.dividersCount = 50;
-        d.labels = true;
+        RingDesign &r = d.rings.front();
+        r.gridCount = 50;
+        r.dividersCount = 50;
+        r.labels = true;
         return d;
     }
     case BenchDesign::Rich: {
@@ -49,18 +50,19 @@ inline DialDesign benchDesign(BenchDesign which)
         auto choice = [](const char *key, const char *value) {
             return dialParameter(key).choiceIndex(QString::fromLatin1(value));
         };
-        d.dividersCount = 10;
-        d.labelStart = 1;
-        d.labelEnd = 100000;
-        d.mapping = choice("cbMapping", "log");
-        d.labelStyle = choice("cbLabelStyle", "si");
-        d.mediumShape = choice("cbMediumShape", "dot");
-        d.mediumEvery = 5;
-        d.bands = QStringLiteral("1,10,#00A000;10,1000,#E0E000;10000,100000,#E00000");
-        d.baseline = choice("cbBaseline", "outer");
+        RingDesign &outer = d.rings.front();
+        outer.dividersCount = 10;
+        outer.labelStart = 1;
+        outer.labelEnd = 100000;
+        outer.mapping = choice("cbMapping", "log");
+        outer.labelStyle = choice("cbLabelStyle", "si");
+        outer.mediumShape = choice("cbMediumShape", "dot");
+        outer.mediumEvery = 5;
+        outer.bands = QStringLiteral("1,10,#00A000;10,1000,#E0E000;10000,100000,#E00000");
+        outer.baseline = choice("cbBaseline", "outer");
         d.faceColor = 0xFF202020u;
         addRing(d, 0);
-        DialDesign follower = ringDesign(d, 1);
+        RingDesign &follower = d.rings[1];
         follower.gridCount = 26;
         follower.dividersCount = 5;
         follower.labelStart = 0;
@@ -68,9 +70,8 @@ inline DialDesign benchDesign(BenchDesign which)
         follower.labelStyle = choice("cbLabelStyle", "numbers");
         follower.linkRing = 1;
         follower.linkFactor = 2;
-        setRingDesign(d, 1, follower);
         addRing(d, 1);
-        DialDesign hours = ringDesign(d, 2);
+        RingDesign &hours = d.rings[2];
         hours.linkRing = 0;
         hours.angleStart = 270;
         hours.angleLength = 360;
@@ -82,7 +83,6 @@ inline DialDesign benchDesign(BenchDesign which)
         hours.mainShape = choice("cbMainShape", "rectangle");
         hours.labelTurn = choice("cbLabelTurn", "tangent-readable");
         hours.joinEnds = true;
-        setRingDesign(d, 2, hours);
         return d;
     }
     case BenchDesign::Default:

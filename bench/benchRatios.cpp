@@ -69,31 +69,29 @@ void RatioReporter::printRatios() const
     const double dense = median("redraw/dense/900x550");
     std::printf("%-38s %.2fx (%.2f/%.2f ms)%*s <= 2\n", "redraw 900 x 550 rich / dense",
                 rich / dense, rich, dense, 44, "");
-    // A window's paint goes through the memo: unchanged, and with every mark moved, where it
-    // is compared with painting the window straight.
+    // The renderer against the fused one it replaced, and a paint of an unchanged window.
     const struct
     {
         const char *title;
         const char *top;
         const char *bottom; // none: the time alone
         const char *goal;
-    } paints[] = {
-        {"window repaint 900 x 550", "repaint/", nullptr, "dense <= 1.5 ms"},
-        {"  every mark moved, memo / straight", "repaint-moving/", "straight-moving/", ""}};
+    } paints[] = {{"redraw 900 x 550 / fused renderer", "redraw/", "redraw-fused/", "<= 1.05"},
+                  {"unchanged window repaint 900 x 550", "repaint/", nullptr, "<= 0.2 ms"}};
     for (const auto &paint : paints) {
-        std::printf("%-38s %-20s %-20s", paint.title, "", "");
-        for (const char *design : {"dense", "rich"}) {
+        std::printf("%-38s", paint.title);
+        for (const char *design : {"Default", "dense", "rich"}) {
             const double top = median(paint.top + std::string(design) + "/900x550");
             const double bottom = paint.bottom
                 ? median(paint.bottom + std::string(design) + "/900x550")
                 : NAN;
             char cell[64];
             if (!paint.bottom)
-                std::snprintf(cell, sizeof cell, "%.2f ms", top);
+                std::snprintf(cell, sizeof cell, "%s %.3f ms", design, top);
             else
-                std::snprintf(cell, sizeof cell, "%.2fx (%.2f/%.2f ms)", top / bottom, top, bottom);
-            std::printf(" %s%-20s", design == std::string("rich") ? "rich " : "",
-                        std::isnan(top) ? "-" : cell);
+                std::snprintf(cell, sizeof cell, "%s %.3fx (%.2f/%.2f)", design, top / bottom, top,
+                              bottom);
+            std::printf(" %-27s", std::isnan(top) ? "-" : cell);
         }
         std::printf(" %s\n", paint.goal);
     }

@@ -3,7 +3,7 @@
 #include "benchDesigns.h"
 #include "benchRatios.h"
 #include "dialFrame.h"
-#include "dialOutput.h"
+#include "fusedRenderer.h"
 #include "painterCanvas.h"
 
 #include <benchmark/benchmark.h>
@@ -11,92 +11,96 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdio>
+
 namespace {
 
 constexpr QSize WindowSize(900, 550);
 
-// The whole dial drawn straight onto an image, every mark and label rasterised.
-void redraw(benchmark::State &state, BenchDesign which, int width, int height)
+enum class Renderer { Split, Fused };
+
+void drawOnce(TDialScene &scene, QPainter &painter, Renderer renderer)
 {
-    TDialScene grid = benchScene(which);
-    grid.updateSize(float(width), float(height));
+    TPainterCanvas canvas(painter);
+    if (renderer == Renderer::Split)
+        scene.draw(canvas);
+    else
+        drawFused(scene, canvas);
+}
+
+QImage drawnImage(BenchDesign which, Renderer renderer, const QSize &size)
+{
+    TDialScene scene = benchScene(which);
+    scene.updateSize(float(size.width()), float(size.height()));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    drawOnce(scene, painter, renderer);
+    return image;
+}
+
+// The whole dial drawn straight onto an image, every mark and label rasterised, by the
+// renderer or by the fused one it is measured against.
+void redraw(benchmark::State &state, BenchDesign which, Renderer renderer, int width, int height)
+{
+    if (drawnImage(which, renderer, QSize(width, height))
+        != drawnImage(which, Renderer::Split, QSize(width, height))) {
+        state.SkipWithError("the fused renderer draws other pixels");
+        return;
+    }
+    TDialScene scene = benchScene(which);
+    scene.updateSize(float(width), float(height));
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    for (auto _ : state) {
-        TPainterCanvas canvas(painter);
-        grid.draw(canvas);
-    }
+    for (auto _ : state)
+        drawOnce(scene, painter, renderer);
 }
 
-enum class Paint { Memo, Straight };
-
-// A paint of the window: its frame drawn through the memo it keeps, then copied to the
-// screen; or, for comparison, the dial drawn straight onto the screen. With `moving`, every
-// mark moves a little between paints (a slider being dragged), which is the worst case for
-// the memo: nothing in it can be used.
-struct Window
-{
-    TDialFrame frame; // kept for the window's life, as the window keeps it
-    int paints = 0;
-};
-
-void repaint(benchmark::State &state, BenchDesign which, Paint paint, bool moving, Window *window)
+// A paint of the window when nothing changed since the last one: the frame it keeps, copied to
+// the screen.
+void repaint(benchmark::State &state, BenchDesign which)
 {
     QImage screen(WindowSize, QImage::Format_RGB32);
     QPainter onScreen(&screen);
-    TDialFrame &frame = window->frame;
+    TDialFrame frame; // kept for the window's life, as the window keeps it
     const QColor background(0xF0, 0xF0, 0xF0);
-    const DialDesign design = benchDesign(which);
-    TDialScene scene = dialScene(design);
-    for (auto _ : state) {
-        if (moving) {
-            DialDesign moved = design;
-            moved.angleStart += 0.01 * (++window->paints % 1000);
-            scene = dialScene(moved);
-        }
-        if (paint == Paint::Memo) {
-            onScreen.drawImage(QPointF(0, 0), frame.render(scene, WindowSize, 1, background));
-        } else {
-            onScreen.fillRect(screen.rect(), background);
-            paintDial(scene, onScreen, QRectF(screen.rect()), QSizeF(WindowSize));
-        }
-    }
+    const DesignState design = initialDesignState(benchDesign(which));
+    const TDialScene scene = dialScene(design);
+    for (auto _ : state)
+        onScreen.drawImage(QPointF(0, 0), frame.render(design, scene, WindowSize, 1, background));
+}
+
+void register900(const std::string &name, BenchDesign which, Renderer renderer)
+{
+    benchmark::RegisterBenchmark(name.c_str(), redraw, which, renderer, WindowSize.width(),
+                                 WindowSize.height())
+        ->Unit(benchmark::kMillisecond)
+        ->Apply(comparedRepetitions)
+        ->MinTime(0.2); // a redraw is short: enough of them to reach a steady state
 }
 
 const bool registered = [] {
     for (BenchDesign which : BenchDesigns) {
-        for (const QSize size : {WindowSize, QSize(2048, 2048)}) {
-            const std::string name = std::string("redraw/") + benchDesignName(which) + "/"
-                + std::to_string(size.width()) + "x" + std::to_string(size.height());
-            benchmark::RegisterBenchmark(name.c_str(), redraw, which, size.width(), size.height())
-                ->Unit(benchmark::kMillisecond)
-                ->Apply(comparedRepetitions)
-                ->MinTime(0.2); // a redraw is short: enough of them to reach a steady state
-        }
+        register900(std::string("redraw/") + benchDesignName(which) + "/900x550", which,
+                    Renderer::Split);
+        const std::string big = std::string("redraw/") + benchDesignName(which) + "/2048x2048";
+        benchmark::RegisterBenchmark(big.c_str(), redraw, which, Renderer::Split, 2048, 2048)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions)
+            ->MinTime(0.2);
     }
-    benchmark::RegisterBenchmark("redraw/rich/900x550", redraw, BenchDesign::Rich, 900, 550)
-        ->Unit(benchmark::kMillisecond)
-        ->Apply(comparedRepetitions)
-        ->MinTime(0.2);
-    const struct
-    {
-        const char *name;
-        Paint paint;
-        bool moving;
-    } paints[] = {{"repaint/", Paint::Memo, false},
-                  {"repaint-moving/", Paint::Memo, true},
-                  {"straight-moving/", Paint::Straight, true}};
-    for (BenchDesign which : {BenchDesign::Dense, BenchDesign::Rich}) {
-        for (const auto &p : paints) {
-            const std::string name = p.name + std::string(benchDesignName(which)) + "/900x550";
-            benchmark::RegisterBenchmark(name.c_str(), repaint, which, p.paint, p.moving,
-                                         new Window)
-                ->Unit(benchmark::kMillisecond)
-                ->Apply(comparedRepetitions)
-                ->MinTime(0.2);
-        }
+    register900("redraw/rich/900x550", BenchDesign::Rich, Renderer::Split);
+    for (BenchDesign which : {BenchDesign::Default, BenchDesign::Dense, BenchDesign::Rich}) {
+        register900(std::string("redraw-fused/") + benchDesignName(which) + "/900x550", which,
+                    Renderer::Fused);
+        const std::string name = std::string("repaint/") + benchDesignName(which) + "/900x550";
+        benchmark::RegisterBenchmark(name.c_str(), repaint, which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions)
+            ->MinTime(0.2);
     }
     return true;
 }();

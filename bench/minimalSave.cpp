@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
         return 2;
     const int size = args.at(1).toInt();
     TGridHelper grid{float(size), float(size)};
-    applyDesign(defaultDialPreset().design, grid);
+    applyDesign(defaultDialPreset().design.rings.front(), grid);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {

@@ -1,5 +1,6 @@
 #include "dialDesign.h"
 #include "dialPresets.h"
+#include "dialScene.h"
 #include "gridDrawHelper.h"
 
 #include <QtTest>
@@ -13,12 +14,140 @@ class TestDialDesign : public QObject
 private slots:
     void parameterNamesAreUnique()
     {
+        // Within one item type; plain keys name the dial's values and ring 1's alike.
         QSet<QString> names;
-        for (const DialParameter &p : dialParameters())
-            names.insert(p.name());
+        QSet<QString> plain;
+        for (const DialParameter &p : dialParameters()) {
+            names.insert(QString::number(int(p.item)) + p.name());
+            if (p.item == ItemType::Dial || p.item == ItemType::Ring)
+                plain.insert(p.name());
+        }
         QCOMPARE(names.size(), qsizetype(dialParameters().size()));
+        QCOMPARE(plain.size(), qsizetype(dialParameters().size()));
         QVERIFY(findDialParameter(QStringLiteral("edGridCount")));
         QVERIFY(!findDialParameter(QStringLiteral("edgridcount")));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("parameter"); // "" for none
+        QTest::addColumn<int>("index");         // -1: a prefix that names no item
+        QTest::addColumn<bool>("prefixed");
+        QTest::newRow("ring 1, plain") << "edGridCount"
+                                       << "edGridCount" << 0 << false;
+        QTest::newRow("ring 2") << "ring2.edGridCount"
+                                << "edGridCount" << 1 << true;
+        QTest::newRow("ring 4") << "ring4.edLinkFactor"
+                                << "edLinkFactor" << 3 << true;
+        QTest::newRow("the dial's own") << "edFaceColor"
+                                        << "edFaceColor" << 0 << false;
+        QTest::newRow("ring 1 has no prefix") << "ring1.edGridCount"
+                                              << "edGridCount" << -1 << true;
+        QTest::newRow("no ring 5") << "ring5.edGridCount"
+                                   << "edGridCount" << -1 << true;
+        QTest::newRow("no number") << "ringx.edGridCount"
+                                   << "edGridCount" << -1 << true;
+        QTest::newRow("dial-wide with a prefix") << "ring2.edFaceColor"
+                                                 << "" << 1 << true;
+        QTest::newRow("unknown") << "edNothing"
+                                 << "" << 0 << false;
+        QTest::newRow("letter case counts") << "edgridcount"
+                                            << "" << 0 << false;
+    }
+
+    void keys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, parameter);
+        QFETCH(int, index);
+        QFETCH(bool, prefixed);
+        const ParsedKey parsed = parseDialKey(key);
+        QCOMPARE(parsed.parameter ? parsed.parameter->name() : QString(), parameter);
+        QCOMPARE(parsed.index, index);
+        QCOMPARE(parsed.prefixed, prefixed);
+        // A key that names a value is written back exactly so.
+        if (parsed.parameter && index >= 0)
+            QCOMPARE(dialKeyText({parsed.parameter, parsed.index}), key);
+    }
+
+    void everyKindReadsWhatItWrites()
+    {
+        // Each parameter's start value and a value away from it survive the file's text.
+        DialDesign odd;
+        odd.rings.front().labelEnd = 1.5;
+        odd.rings.front().labelStyle = 2;
+        odd.rings.front().mainColor = 0x80102030u;
+        odd.faceColor = 0xFF202020u;
+        odd.rings.front().bands = QStringLiteral("1,2,#E00000");
+        odd.rings.front().markValues = QStringLiteral("0,5,10");
+        odd.rings.front().gridWidth = 2.5;
+        for (const DesignState &state : {initialDesignState(DialDesign()), initialDesignState(odd)})
+            for (const DialParameter &p : dialParameters()) {
+                if (p.legacy && p.decimals > 0)
+                    continue; // a classic width's line holds whole numbers; its tenths have a line
+                const DialValue value = p.get(state.design, 0);
+                const QString text = p.valueKind().format(p, value);
+                QVERIFY2(p.valueKind().read(p, text) == value, p.objectName);
+                QString hint;
+                QVERIFY2(p.valueKind().problem(p, 0, text, &hint).isEmpty()
+                             || (p.kind == ValueKindId::OptionalDecimal && text.isEmpty()),
+                         p.objectName);
+            }
+    }
+
+    void effectiveValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("change"); // a file line applied to ring 2, or none
+        QTest::addColumn<bool>("effective");
+        QTest::newRow("texts need the texts style") << "ring2.edLabelTexts"
+                                                    << "" << false;
+        QTest::newRow("texts with it") << "ring2.edLabelTexts"
+                                       << "cbLabelStyle=texts" << true;
+        QTest::newRow("Roman numerals take no prefix") << "ring2.edLabelPrefix"
+                                                       << "cbLabelStyle=roman" << false;
+        QTest::newRow("turn needs turned labels") << "ring2.cbLabelTurn"
+                                                  << "cbAutorotateLabels=false" << false;
+        QTest::newRow("ring 1 follows none") << "cbLinkRing"
+                                             << "" << false;
+        QTest::newRow("ring 2 may follow") << "ring2.cbLinkRing"
+                                           << "" << true;
+        QTest::newRow("factor without a link") << "ring2.edLinkFactor"
+                                               << "" << false;
+        QTest::newRow("factor with one") << "ring2.edLinkFactor"
+                                         << "cbLinkRing=1" << true;
+        QTest::newRow("a link upwards is none") << "ring2.edLinkFactor"
+                                                << "cbLinkRing=2" << false;
+        QTest::newRow("a follower's own law") << "ring2.cbMapping"
+                                              << "cbLinkRing=1" << false;
+        QTest::newRow("a list sets the count") << "ring2.edGridCount"
+                                               << "edMarkValues=1,2,3" << false;
+        QTest::newRow("a refused list does not") << "ring2.edGridCount"
+                                                 << "edMarkValues=1,1" << true;
+        QTest::newRow("Label Max with an end value") << "ring2.cbLabelMaxNumber"
+                                                     << "edLabelEnd=5" << false;
+        QTest::newRow("face radius without a face") << "edFaceRadius"
+                                                    << "" << false;
+        QTest::newRow("no ring 3") << "ring3.edGridCount"
+                                   << "" << false;
+    }
+
+    void effectiveValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, change);
+        QFETCH(bool, effective);
+        DialDesign d;
+        d.rings.front().autorotateLabels = true;
+        addRing(d, 0);
+        if (!change.isEmpty()) {
+            const int eq = int(change.indexOf(u'='));
+            const DialParameter *p = findDialParameter(change.left(eq));
+            p->set(d, 1, p->valueKind().read(*p, change.mid(eq + 1)));
+        }
+        const ParsedKey parsed = parseDialKey(key);
+        QCOMPARE(parameterEffective(d, {parsed.parameter, parsed.index}), effective);
     }
 
     void clampedValues_data()
@@ -47,20 +176,22 @@ private slots:
     {
         for (const DialPreset &preset : dialPresets()) {
             for (const DialParameter &p : dialParameters()) {
-                if (p.kind != DialParameterKind::Number)
+                if (!p.isNumber() || p.item != ItemType::Ring)
                     continue;
-                const double v = preset.design.*p.number;
-                QVERIFY2(clampParameterValue(p, v) == v, preset.caption);
+                for (int i = 0; i < ringCount(preset.design); ++i) {
+                    const double v = p.numberIn(preset.design, i);
+                    QVERIFY2(clampParameterValue(p, v) == v, preset.caption);
+                }
             }
         }
         QCOMPARE(defaultDialPreset().caption, "Default");
-        QCOMPARE(findDialPreset(QStringLiteral("Grid 360"))->design.gridCount, 37.0);
+        QCOMPARE(findDialPreset(QStringLiteral("Grid 360"))->design.rings.front().gridCount, 37.0);
         QVERIFY(!findDialPreset(QStringLiteral("grid 360")));
     }
 
     void applyReachesEveryModelProperty()
     {
-        DialDesign d;
+        RingDesign d;
         d.angleStart = 10;
         d.angleLength = 20;
         d.gridCount = 12.5; // counts round half to even
@@ -123,7 +254,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, model);
-        DialDesign d;
+        RingDesign d;
         d.fontName = typed;
         TGridHelper g(200, 200);
         applyDesign(d, g);

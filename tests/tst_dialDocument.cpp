@@ -8,15 +8,10 @@
 
 namespace {
 
-const DialParameter &parameter(const char *name)
+// Ring 1's value of `name`.
+DialKey key(const char *name, int ring = 0)
 {
-    return *findDialParameter(QString::fromLatin1(name));
-}
-
-DialDesign with(DialDesign design, const char *name, double value)
-{
-    design.*parameter(name).number = value;
-    return design;
+    return {findDialParameter(QString::fromLatin1(name)), ring};
 }
 
 } // namespace
@@ -41,7 +36,7 @@ private slots:
     {
         TDialDocument doc;
         QList<DesignState> states{doc.state()};
-        doc.editParameter(parameter("edGridCount"), with(doc.design(), "edGridCount", 20));
+        doc.editValue(key("edGridCount"), 20.0);
         states << doc.state();
         doc.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
         states << doc.state();
@@ -73,17 +68,17 @@ private slots:
         TDialDocument doc;
         const DialDesign start = doc.design();
         for (double v : {14, 15, 16, 17, 18})
-            doc.editParameter(parameter("edGridCount"), with(doc.design(), "edGridCount", v));
+            doc.editValue(key("edGridCount"), v);
         QCOMPARE(doc.undoStack()->count(), 1);
-        doc.editParameter(parameter("edLabelRadius"), with(doc.design(), "edLabelRadius", 50));
+        doc.editValue(key("edLabelRadius"), 50.0);
         QCOMPARE(doc.undoStack()->count(), 2);
         doc.undoStack()->undo();
         doc.undoStack()->undo();
         QCOMPARE(doc.design(), start);
 
         doc.undoStack()->clear();
-        doc.editParameter(parameter("edGridCount"), with(start, "edGridCount", 30));
-        doc.editParameter(parameter("edGridCount"), with(start, "edGridCount", 13));
+        doc.editValue(key("edGridCount"), 30.0);
+        doc.editValue(key("edGridCount"), 13.0);
         QCOMPARE(doc.undoStack()->count(), 0);
         QCOMPARE(doc.design(), start);
     }
@@ -91,9 +86,9 @@ private slots:
     void pauseEndsARun()
     {
         TDialDocument doc;
-        doc.editParameter(parameter("edGridCount"), with(doc.design(), "edGridCount", 20));
+        doc.editValue(key("edGridCount"), 20.0);
         QTest::qWait(TDialDocument::MergePauseMs + 100);
-        doc.editParameter(parameter("edGridCount"), with(doc.design(), "edGridCount", 21));
+        doc.editValue(key("edGridCount"), 21.0);
         QCOMPARE(doc.undoStack()->count(), 2);
     }
 
@@ -123,6 +118,31 @@ private slots:
         QCOMPARE(doc.filePath(), QStringLiteral("grid.kvorn"));
         doc.undoStack()->undo();
         QVERIFY(doc.isModified());
+    }
+
+    // Rings are added and removed as steps of their own; an edit of another ring is a run of
+    // its own, and a key naming a ring the design lacks changes nothing.
+    void itemsAddedAndRemoved()
+    {
+        TDialDocument doc;
+        QVERIFY(doc.addItem(ItemType::Ring, 0));
+        QCOMPARE(ringCount(doc.design()), 2);
+        QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Add ring"));
+        doc.editValue(key("edGridCount", 1), 9.0);
+        doc.editValue(key("edGridCount", 0), 9.0);
+        QCOMPARE(doc.undoStack()->count(), 3);
+        QCOMPARE(doc.design().rings[1].gridCount, 9.0);
+        doc.editValue(key("edGridCount", 3), 5.0);
+        QCOMPARE(doc.undoStack()->count(), 3);
+        QVERIFY(doc.removeItem(ItemType::Ring, 0));
+        QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Remove ring"));
+        QVERIFY(!doc.removeItem(ItemType::Ring, 0));
+        QCOMPARE(doc.undoStack()->count(), 4);
+        doc.undoStack()->undo();
+        doc.undoStack()->undo();
+        doc.undoStack()->undo();
+        QCOMPARE(ringCount(doc.design()), 2);
+        QCOMPARE(doc.design().rings[1].gridCount, 13.0);
     }
 
     void resetStartsAfresh()

@@ -187,21 +187,21 @@ private slots:
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("24"));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(w.document()->design().gridCount, 24.0);
+        QCOMPARE(w.document()->design().rings.front().gridCount, 24.0);
         w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
         QVERIFY(field->hasFocus());
         QTest::keySequence(field, QKeySequence::Undo);
-        QCOMPARE(w.document()->design().gridCount, 24.0); // the preset is undone
+        QCOMPARE(w.document()->design().rings.front().gridCount, 24.0); // the preset is undone
         QTest::keySequence(field, QKeySequence::Undo);
-        QCOMPARE(w.document()->design().gridCount, 13.0); // and the typed number
+        QCOMPARE(w.document()->design().rings.front().gridCount, 13.0); // and the typed number
         QTest::keySequence(field, QKeySequence::Redo);
-        QCOMPARE(w.document()->design().gridCount, 24.0);
+        QCOMPARE(w.document()->design().rings.front().gridCount, 24.0);
 
         // Typing not yet committed is the field's own to undo.
         QTest::keyClicks(field, QStringLiteral("7"));
         QTest::keySequence(field, QKeySequence::Undo);
         QCOMPARE(field->text(), QStringLiteral("24"));
-        QCOMPARE(w.document()->design().gridCount, 24.0);
+        QCOMPARE(w.document()->design().rings.front().gridCount, 24.0);
     }
 
     void undoKeyReachesTheDesignFromTheFontBox()
@@ -239,7 +239,7 @@ private slots:
         QTest::keyClicks(field, QStringLiteral("33"));
         answerSaveQuestion(w, QMessageBox::Cancel, [&] { w.close(); });
         QVERIFY(w.isVisible());
-        QCOMPARE(w.document()->design().gridCount, 33.0);
+        QCOMPARE(w.document()->design().rings.front().gridCount, 33.0);
     }
 
     // Undoing an Open returns to the file the design came from, with its own unsaved changes.
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(w.document()->filePath(), a);
         QCOMPARE(w.windowTitle(), QStringLiteral("a.kvorn[*] - Quorvel - 1.0"));
         QVERIFY(w.isWindowModified());
-        QCOMPARE(w.document()->design().gridCount, 20.0);
+        QCOMPARE(w.document()->design().rings.front().gridCount, 20.0);
         action(w, "actSave")->trigger();
         QVERIFY(readFileBytes(a).contains("edGridCount=20"));
         QCOMPARE(

@@ -31,7 +31,7 @@ bool drawsDigits(const QString &family)
 QImage clockImage(const QString &font)
 {
     TGridHelper g(200, 200);
-    DialDesign design = findDialPreset(QStringLiteral("Clock - 02"))->design;
+    RingDesign design = findDialPreset(QStringLiteral("Clock - 02"))->design.rings.front();
     design.fontName = font;
     applyDesign(design, g);
     return renderDialImage(g, 512);

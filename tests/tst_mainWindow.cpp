@@ -2,6 +2,7 @@
 #include "comboTrackBar.h"
 #include "dialDocument.h"
 #include "dialFrame.h"
+#include "dialOutput.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
 #include "isolatedSettings.h"
@@ -10,6 +11,7 @@
 #include "paintBox.h"
 #include "parameterPanel.h"
 #include "platforms.h"
+#include "projectFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,10 +19,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
+#include <QUndoStack>
 
 namespace {
 
@@ -47,7 +51,7 @@ void typeFont(TFormMain &w, const QString &text)
 }
 
 // The model as far as the panel's sixteen controls reach it.
-void verifyModelMatches(const TGridHelper &g, const DialDesign &d)
+void verifyModelMatches(const TGridHelper &g, const RingDesign &d)
 {
     QCOMPARE(g.angleStart(), float(d.angleStart));
     QCOMPARE(g.angleLength(), float(d.angleLength));
@@ -81,7 +85,7 @@ private slots:
         TFormMain w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
         QCOMPARE(w.parameterPanel()->design(), defaultDialPreset().design);
-        verifyModelMatches(w.gridModel(), defaultDialPreset().design);
+        verifyModelMatches(w.gridModel(), defaultDialPreset().design.rings.front());
         QCOMPARE(control<TComboEdit>(w, "edFontName")->currentText(), QString());
         QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Arial"));
         // The installed families replace the built-in list; the text stays empty.
@@ -264,9 +268,9 @@ private slots:
         const int before = w.paintBox()->repaintRequests();
         trigger(w, preset.name());
         QCOMPARE(w.paintBox()->repaintRequests(), before + 1);
-        QCOMPARE(seenDuringPreset, QList<int>{int(preset.design.gridCount)});
+        QCOMPARE(seenDuringPreset, QList<int>{int(preset.design.rings.front().gridCount)});
         QCOMPARE(w.parameterPanel()->design(), preset.design);
-        verifyModelMatches(w.gridModel(), preset.design);
+        verifyModelMatches(w.gridModel(), preset.design.rings.front());
 
         // The same preset again changes no control and still updates once.
         trigger(w, preset.name());
@@ -354,16 +358,14 @@ private slots:
     void scaleLawWarningInTheStatusBar()
     {
         TFormMain w;
-        DialDesign d = w.document()->design();
-        d.mapping = dialParameter("cbMapping").choiceIndex(QStringLiteral("log"));
-        w.document()->editParameter(dialParameter("cbMapping"), d);
+        const DialParameter &mapping = dialParameter("cbMapping");
+        w.document()->editValue({&mapping, 0}, mapping.choiceIndex(QStringLiteral("log")));
         const QString warning = QStringLiteral(
             "ring 1: a log scale needs start and end above 0; drawn linear");
         QCOMPARE(w.statusBar()->currentMessage(), warning);
         // Said once: a later edit of the same design does not repeat it.
         w.statusBar()->clearMessage();
-        d.gridCount = 20;
-        w.document()->editParameter(dialParameter("edGridCount"), d);
+        w.document()->editValue({&dialParameter("edGridCount"), 0}, 20.0);
         QCOMPARE(w.statusBar()->currentMessage(), QString());
     }
 
@@ -414,21 +416,99 @@ private slots:
         QTRY_COMPARE(splitter->sizes().constFirst(), panel);
     }
 
-    // Glyphs may come out differently once fonts are installed or removed: nothing drawn
-    // before is taken from the memo after that.
-    void fontChangesForgetWhatWasDrawn()
+    // A repaint of the same dial shows the picture kept; an edit, a new size or fonts
+    // installed or removed draw it afresh, and the picture is always the one drawn straight.
+    void keptFrameUntilSomethingChanges()
     {
         TFormMain w;
         w.resize(700, 500);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (int paint = 0; paint < 3; ++paint)
-            w.paintBox()->grab();
-        QVERIFY(w.dialFrame().memo().counts().reused > 0);
+        enum Painted { Kept, Drawn, Wrong };
+        auto paint = [&] {
+            const QImage shown = w.paintBox()->grab().toImage();
+            QImage straight(w.paintBox()->size(), QImage::Format_RGB32);
+            straight.fill(w.paintBox()->palette().color(QPalette::Base));
+            QPainter painter(&straight);
+            paintDial(w.scene(), painter, QRectF(straight.rect()), QSizeF(straight.size()));
+            painter.end();
+            if (shown.convertToFormat(QImage::Format_RGB32) != straight)
+                return Wrong;
+            return w.dialFrame().lastWasKept() ? Kept : Drawn;
+        };
+        QVERIFY(paint() != Wrong); // the window may have painted already
+        QCOMPARE(paint(), Kept);
+        w.document()->editValue({&dialParameter("edGridCount"), 0}, 20.0);
+        QCOMPARE(paint(), Drawn);
+        QCOMPARE(paint(), Kept);
         emit qGuiApp->fontDatabaseChanged();
-        QCOMPARE(w.dialFrame().memo().heldBytes(), std::size_t(0));
-        w.paintBox()->grab();
-        QCOMPARE(w.dialFrame().memo().counts().reused, 0);
+        QCOMPARE(paint(), Drawn);
+        w.resize(720, 500);
+        QCOMPARE(paint(), Drawn);
+        w.document()->undoStack()->undo();
+        QCOMPARE(paint(), Drawn);
+    }
+
+    // The window's controls by name and value text, as project files hold them.
+    void controlValuesByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // what getControlValue() then gives
+        QTest::newRow("whole number") << "edGridCount"
+                                      << "7"
+                                      << "7";
+        QTest::newRow("not a whole number is 0") << "edGridCount"
+                                                 << "7.5"
+                                                 << "0";
+        QTest::newRow("above the range") << "edGridCount"
+                                         << "99"
+                                         << "50";
+        QTest::newRow("check in any case") << "cbLabels"
+                                           << "FALSE"
+                                           << "false";
+        QTest::newRow("check, 1 unchecks") << "cbHideFirst"
+                                           << "1"
+                                           << "false";
+        QTest::newRow("font as it is") << "edFontName"
+                                       << "Tahoma"
+                                       << "Tahoma";
+        QTest::newRow("a newer kind") << "cbMapping"
+                                      << "log"
+                                      << "log";
+        QTest::newRow("letter case counts") << "edgridcount"
+                                            << "7"
+                                            << "";
+        QTest::newRow("no such control") << "edNothing"
+                                         << "7"
+                                         << "";
+    }
+
+    void controlValuesByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        TFormMain w;
+        const DialDesign before = w.document()->design();
+        w.setControlValueByName(name, text);
+        auto *control = w.parameterPanel()->findChild<QWidget *>(name);
+        if (shown.isEmpty()) {
+            QCOMPARE(w.document()->design(), before);
+            QCOMPARE(w.getControlValue(control), QStringLiteral("unknown"));
+            return;
+        }
+        QCOMPARE(w.getControlValue(control), shown);
+        // One edit, undone as one step.
+        QCOMPARE(w.document()->undoStack()->count(), 1);
+        w.document()->undoStack()->undo();
+        QCOMPARE(w.document()->design(), before);
+        // The shown ring's control: ring 2 once it is shown.
+        w.document()->addItem(ItemType::Ring, 0);
+        w.parameterPanel()->showRing(1);
+        w.setControlValue(control, text);
+        QCOMPARE(projectValueText(*findDialParameter(name), w.document()->design(), 1), shown);
+        QCOMPARE(w.getControlValue(w.parameterPanel()), QStringLiteral("unknown"));
     }
 
     void paintUsesTheAreaSize()

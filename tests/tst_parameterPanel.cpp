@@ -2,6 +2,7 @@
 #include "bandsField.h"
 #include "colourButton.h"
 #include "comboTrackBar.h"
+#include "controlAdapters.h"
 #include "decimalEdit.h"
 #include "designInput.h"
 #include "dialDesign.h"
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DialDesign)
+Q_DECLARE_METATYPE(DialValue)
 
 namespace {
 
@@ -30,47 +32,47 @@ namespace {
 DialDesign unusualDesign()
 {
     DialDesign d;
-    d.gridWidth = 0.7;
-    d.dividerWidth = 2.5;
-    d.labelStart = -12.5;
-    d.labelEnd = 250.125;
-    d.labelDecimals = 2;
-    d.labelStyle = 3;
-    d.labelTexts = QStringLiteral("N, E\\,x ,S");
-    d.labelPrefix = QStringLiteral("~");
-    d.labelSuffix = QStringLiteral(" km/h");
-    d.labelPlus = true;
-    d.decimalComma = true;
-    d.labelEvery = 3;
-    d.labelTurn = 1;
-    d.labelPlace = 2;
-    d.joinEnds = true;
-    d.direction = 1;
-    d.markAlign = 2;
-    d.dividerLength = 60;
-    d.mediumEvery = 5;
-    d.mediumLength = 80;
-    d.mediumWidth = 1.5;
-    d.mainShape = 2;
-    d.mediumShape = 1;
-    d.dividerShape = 3;
-    d.mainColor = 0xFFE00000u;
-    d.dividerColor = 0x80102030u;
-    d.labelColor = 0xFF00A000u;
-    d.bands = QStringLiteral("180,220,#E00000;0,40.5,#8000A000");
-    d.bandRadius = 70;
-    d.bandWidth = 2.5;
-    d.baseline = 2;
-    d.baselineWidth = 1.5;
-    d.mapping = 2;
-    d.powerExponent = 1.75;
-    d.markValues = QStringLiteral("0,10,50,100");
+    d.rings.front().gridWidth = 0.7;
+    d.rings.front().dividerWidth = 2.5;
+    d.rings.front().labelStart = -12.5;
+    d.rings.front().labelEnd = 250.125;
+    d.rings.front().labelDecimals = 2;
+    d.rings.front().labelStyle = 3;
+    d.rings.front().labelTexts = QStringLiteral("N, E\\,x ,S");
+    d.rings.front().labelPrefix = QStringLiteral("~");
+    d.rings.front().labelSuffix = QStringLiteral(" km/h");
+    d.rings.front().labelPlus = true;
+    d.rings.front().decimalComma = true;
+    d.rings.front().labelEvery = 3;
+    d.rings.front().labelTurn = 1;
+    d.rings.front().labelPlace = 2;
+    d.rings.front().joinEnds = true;
+    d.rings.front().direction = 1;
+    d.rings.front().markAlign = 2;
+    d.rings.front().dividerLength = 60;
+    d.rings.front().mediumEvery = 5;
+    d.rings.front().mediumLength = 80;
+    d.rings.front().mediumWidth = 1.5;
+    d.rings.front().mainShape = 2;
+    d.rings.front().mediumShape = 1;
+    d.rings.front().dividerShape = 3;
+    d.rings.front().mainColor = 0xFFE00000u;
+    d.rings.front().dividerColor = 0x80102030u;
+    d.rings.front().labelColor = 0xFF00A000u;
+    d.rings.front().bands = QStringLiteral("180,220,#E00000;0,40.5,#8000A000");
+    d.rings.front().bandRadius = 70;
+    d.rings.front().bandWidth = 2.5;
+    d.rings.front().baseline = 2;
+    d.rings.front().baselineWidth = 1.5;
+    d.rings.front().mapping = 2;
+    d.rings.front().powerExponent = 1.75;
+    d.rings.front().markValues = QStringLiteral("0,10,50,100");
     d.faceColor = 0xFF202020u;
     d.faceRadius = 96;
     d.faceOutline = 0.5;
-    d.linkRing = 1;
-    d.linkFactor = 1.609344;
-    d.linkOffset = -17.5;
+    d.rings.front().linkRing = 1;
+    d.rings.front().linkFactor = 1.609344;
+    d.rings.front().linkOffset = -17.5;
     return d;
 }
 
@@ -78,36 +80,9 @@ DialDesign unusualDesign()
 template <typename Fn> DialDesign romanWith(Fn change)
 {
     DialDesign d;
-    d.labelStyle = 1;
+    d.rings.front().labelStyle = 1;
     change(d);
     return d;
-}
-
-// A parameter's value in a design, whatever its kind; none is an invalid variant.
-QVariant valueOf(const DialParameter &p, const DialDesign &d)
-{
-    switch (p.kind) {
-    case DialParameterKind::Number:
-    case DialParameterKind::Decimal:
-        return d.*p.number;
-    case DialParameterKind::OptionalDecimal:
-        return d.*p.optionalNumber ? QVariant(*(d.*p.optionalNumber)) : QVariant();
-    case DialParameterKind::Check:
-        return d.*p.check;
-    case DialParameterKind::Choice:
-        return d.*p.choice;
-    case DialParameterKind::FontName:
-    case DialParameterKind::Text:
-    case DialParameterKind::TextList:
-    case DialParameterKind::BandList:
-    case DialParameterKind::NumberList:
-        return d.*p.text;
-    case DialParameterKind::Colour:
-        return d.*p.colour;
-    case DialParameterKind::OptionalColour:
-        return d.*p.optionalColour ? QVariant(*(d.*p.optionalColour)) : QVariant();
-    }
-    return {};
 }
 
 // Every colour of a test as files write it, "" for none.
@@ -132,11 +107,51 @@ QList<QToolButton *> groupHeaders(const TParameterPanel &panel)
     return headers;
 }
 
-struct Edit
+// Stands where the document stands for the panel: takes each edit and request into its design
+// and shows the design again, as the window does.
+struct EditedPanel
 {
-    QString name;
+    explicit EditedPanel(const DialDesign &start = DialDesign())
+        : design(start)
+    {
+        panel.setDesign(design);
+        QObject::connect(&panel, &TParameterPanel::valueEdited, &panel,
+                         [this](const DialKey &key, const DialValue &value) {
+                             edits << key;
+                             setValueAt(design, key, value);
+                             panel.setDesign(design);
+                         });
+        QObject::connect(&panel, &TParameterPanel::addItemRequested, &panel,
+                         [this](ItemType type, int from) {
+                             requests << QStringLiteral("add %1").arg(from);
+                             itemList(type).add(design, from);
+                             panel.setDesign(design);
+                         });
+        QObject::connect(&panel, &TParameterPanel::removeItemRequested, &panel,
+                         [this](ItemType type, int index) {
+                             requests << QStringLiteral("remove %1").arg(index);
+                             itemList(type).remove(design, index);
+                             panel.setDesign(design);
+                         });
+    }
+
+    TParameterPanel panel;
     DialDesign design;
+    QList<DialKey> edits;
+    QStringList requests;
 };
+
+// The value each control shows is the design's.
+bool controlsShow(const TParameterPanel &panel, const DialDesign &design, int ring = 0)
+{
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *c = panel.control(p);
+        if (c
+            && controlAdapter(p.kind).read(c) != p.get(design, p.item == ItemType::Dial ? 0 : ring))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -173,11 +188,11 @@ private slots:
             QVERIFY2(p.legacy || p.exactCompanion || !hasDefaultValue(p, d), p.objectName);
         TParameterPanel panel;
         int edits = 0;
-        connect(&panel, &TParameterPanel::parameterEdited, this, [&] { ++edits; });
+        connect(&panel, &TParameterPanel::valueEdited, this, [&] { ++edits; });
         panel.setDesign(d);
-        QCOMPARE(panel.design(), d);
+        QVERIFY(controlsShow(panel, d));
         panel.setDesign(DialDesign());
-        QCOMPARE(panel.design(), DialDesign());
+        QVERIFY(controlsShow(panel, DialDesign()));
         QCOMPARE(edits, 0);
     }
 
@@ -188,13 +203,14 @@ private slots:
         QStringList values;
         for (int i = 0; i < 200; ++i)
             values << QString::number(i) + QStringLiteral(".000000000000000000000000000000");
-        d.markValues = values.join(u',');
-        d.labelTexts = QString(40000, u'x');
-        QVERIFY(d.markValues.size() > 6000);
-        TParameterPanel panel;
-        panel.setDesign(d);
-        QCOMPARE(panel.design().markValues, d.markValues);
-        QCOMPARE(panel.design().labelTexts, d.labelTexts);
+        d.rings.front().markValues = values.join(u',');
+        d.rings.front().labelTexts = QString(40000, u'x');
+        QVERIFY(d.rings.front().markValues.size() > 6000);
+        EditedPanel edited(d);
+        static_cast<TComboTrackBar *>(edited.panel.control(dialParameter("edGridCount")))
+            ->setValue(20);
+        QCOMPARE(edited.design.rings.front().markValues, d.rings.front().markValues);
+        QVERIFY(controlsShow(edited.panel, edited.design));
     }
 
     void decimalFieldsTakeTheLocalesComma_data()
@@ -212,16 +228,15 @@ private slots:
         QFETCH(double, value);
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        TParameterPanel panel;
         DialDesign d;
-        d.labelStart = 2;
-        panel.setDesign(d);
+        d.rings.front().labelStart = 2;
+        EditedPanel edited(d);
         auto *field = qobject_cast<QLineEdit *>(
-            fieldOf(panel.findChild<QWidget *>(QStringLiteral("edLabelStart"))));
+            fieldOf(edited.panel.findChild<QWidget *>(QStringLiteral("edLabelStart"))));
         field->setText(typed);
-        panel.commitTyping();
+        edited.panel.commitTyping();
         QLocale::setDefault(before);
-        QCOMPARE(panel.design().labelStart, value);
+        QCOMPARE(edited.design.rings.front().labelStart, value);
     }
 
     void oneEditPerChange_data()
@@ -229,51 +244,56 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("typed");  // a choice's index, or text typed into the field
         QTest::addColumn<bool>("byCommand"); // taken by commitTyping(), not by Enter
-        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<DialValue>("value");
         QTest::addColumn<int>("edits");
         QTest::newRow("choice") << "cbLabelPlace"
-                                << "2" << false << QVariant(2) << 1;
+                                << "2" << false << DialValue(2) << 1;
         QTest::newRow("decimal") << "edLabelStart"
-                                 << "1.25" << false << QVariant(1.25) << 1;
+                                 << "1.25" << false << DialValue(1.25) << 1;
         QTest::newRow("decimal, half to even") << "edLabelStart"
-                                               << "1.0625" << false << QVariant(1.062) << 1;
+                                               << "1.0625" << false << DialValue(1.062) << 1;
         QTest::newRow("decimal, clamped") << "edLabelStart"
-                                          << "-2e9" << false << QVariant(-1e6) << 1;
+                                          << "-2e9" << false << DialValue(-1e6) << 1;
         QTest::newRow("decimal, not a number") << "edLabelStart"
-                                               << "1,5" << false << QVariant(2.0) << 0;
-        QTest::newRow("optional decimal cleared") << "edLabelEnd"
-                                                  << "" << false << QVariant() << 1;
-        QTest::newRow("optional decimal by command") << "edLabelEnd"
-                                                     << " 7.5 " << true << QVariant(7.5) << 1;
+                                               << "1,5" << false << DialValue(2.0) << 0;
+        QTest::newRow("optional decimal cleared")
+            << "edLabelEnd"
+            << "" << false << DialValue(std::optional<double>()) << 1;
+        QTest::newRow("optional decimal by command")
+            << "edLabelEnd"
+            << " 7.5 " << true << DialValue(std::optional<double>(7.5)) << 1;
         QTest::newRow("text") << "edLabelPrefix"
-                              << "~" << false << QVariant(QStringLiteral("~")) << 1;
+                              << "~" << false << DialValue(QStringLiteral("~")) << 1;
         QTest::newRow("text by command") << "edLabelSuffix"
-                                         << " km" << true << QVariant(QStringLiteral(" km")) << 1;
+                                         << " km" << true << DialValue(QStringLiteral(" km")) << 1;
         QTest::newRow("tenths") << "edMediumWidth"
-                                << "0.5" << false << QVariant(0.5) << 1;
+                                << "0.5" << false << DialValue(0.5) << 1;
         QTest::newRow("tenths by command") << "edGridWidth"
-                                           << "0.25" << true << QVariant(0.2) << 1;
+                                           << "0.25" << true << DialValue(0.2) << 1;
         QTest::newRow("colour") << "edLabelColor"
-                                << "#80FF8000" << false << QVariant(0x80FF8000u) << 1;
-        QTest::newRow("colour unchanged") << "edMainColor"
-                                          << "#FFFFFF" << false << QVariant(0xFFFFFFFFu) << 0;
-        QTest::newRow("optional colour to none") << "edFaceColor"
-                                                 << "" << false << QVariant() << 1;
-        QTest::newRow("optional colour") << "edFaceColor"
-                                         << "#303030" << false << QVariant(0xFF303030u) << 1;
+                                << "#80FF8000" << false << DialValue(TAlphaColor(0x80FF8000u)) << 1;
+        QTest::newRow("colour unchanged")
+            << "edMainColor"
+            << "#FFFFFF" << false << DialValue(TAlphaColor(0xFFFFFFFFu)) << 0;
+        QTest::newRow("optional colour to none")
+            << "edFaceColor"
+            << "" << false << DialValue(std::optional<TAlphaColor>()) << 1;
+        QTest::newRow("optional colour")
+            << "edFaceColor"
+            << "#303030" << false << DialValue(std::optional<TAlphaColor>(0xFF303030u)) << 1;
         QTest::newRow("bands applied")
             << "edBands"
             << "180,220,#E00000;0, 40 ,#00a000" << false
-            << QVariant(QStringLiteral("180,220,#E00000;0,40,#00A000")) << 1;
+            << DialValue(QStringLiteral("180,220,#E00000;0,40,#00A000")) << 1;
         QTest::newRow("bands applied unchanged")
             << "edBands"
-            << " 180, 220,#e00000" << false << QVariant(QStringLiteral("180, 220,#e00000")) << 0;
+            << " 180, 220,#e00000" << false << DialValue(QStringLiteral("180, 220,#e00000")) << 0;
         QTest::newRow("value list")
             << "edMarkValues"
-            << "-20,-10,0,3" << false << QVariant(QStringLiteral("-20,-10,0,3")) << 1;
+            << "-20,-10,0,3" << false << DialValue(QStringLiteral("-20,-10,0,3")) << 1;
         QTest::newRow("value list refused, kept")
             << "edMarkValues"
-            << "3,0,7" << true << QVariant(QStringLiteral("3,0,7")) << 1;
+            << "3,0,7" << true << DialValue(QStringLiteral("3,0,7")) << 1;
     }
 
     void oneEditPerChange()
@@ -281,21 +301,16 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, typed);
         QFETCH(bool, byCommand);
-        QFETCH(QVariant, value);
+        QFETCH(DialValue, value);
         QFETCH(int, edits);
         DialDesign start;
-        start.labelStart = 2;
-        start.labelEnd = 50;
-        start.mediumEvery = 5;
+        start.rings.front().labelStart = 2;
+        start.rings.front().labelEnd = 50;
+        start.rings.front().mediumEvery = 5;
         start.faceColor = 0xFF202020u;
-        start.bands = QStringLiteral("180, 220,#e00000");
-        TParameterPanel panel;
-        panel.setDesign(start);
-        QList<Edit> seen;
-        connect(&panel, &TParameterPanel::parameterEdited, this,
-                [&](const DialParameter &p, const DialDesign &d) {
-                    seen << Edit{p.name(), d};
-                });
+        start.rings.front().bands = QStringLiteral("180, 220,#e00000");
+        EditedPanel edited(start);
+        TParameterPanel &panel = edited.panel;
 
         QWidget *control = panel.findChild<QWidget *>(name);
         if (auto *box = qobject_cast<QComboBox *>(control)) {
@@ -313,14 +328,12 @@ private slots:
         }
 
         const DialParameter &p = *findDialParameter(name);
-        QCOMPARE(seen.size(), edits);
-        QCOMPARE(valueOf(p, panel.design()), value);
-        if (edits > 0) {
-            QCOMPARE(seen.constFirst().name, name);
-            QCOMPARE(seen.constFirst().design, panel.design());
-        }
+        QCOMPARE(edited.edits.size(), edits);
+        QVERIFY(p.get(edited.design, 0) == value);
+        if (edits > 0)
+            QVERIFY(edited.edits.constFirst() == (DialKey{&p, 0}));
         panel.commitTyping(); // nothing more to take
-        QCOMPARE(seen.size(), edits);
+        QCOMPARE(edited.edits.size(), edits);
     }
 
     // Scrolling the panel past a choice box leaves the choice alone.
@@ -344,43 +357,50 @@ private slots:
         const QStringList medium{"edMediumLength", "edMediumWidth", "cbMediumShape"};
         const QStringList ends{"edLabelStart", "edLabelEnd", "edGridCount", "cbLabelMaxNumber"};
         const QStringList bandLooks{"edBandRadius", "edBandWidth"};
-        QTest::newRow("numbers") << romanWith([](DialDesign &d) { d.labelStyle = 0; })
+        QTest::newRow("numbers") << romanWith([](DialDesign &d) { d.rings.front().labelStyle = 0; })
                                  << numbers + ends;
         QTest::newRow("roman") << romanWith([](DialDesign &) {}) << ends;
-        QTest::newRow("roman, IIII") << romanWith([](DialDesign &d) { d.labelStyle = 2; }) << ends;
-        QTest::newRow("texts") << romanWith([](DialDesign &d) { d.labelStyle = 3; })
+        QTest::newRow("roman, IIII")
+            << romanWith([](DialDesign &d) { d.rings.front().labelStyle = 2; }) << ends;
+        QTest::newRow("texts") << romanWith([](DialDesign &d) { d.rings.front().labelStyle = 3; })
                                << ends + QStringList{"edLabelTexts"};
-        QTest::newRow("auto rotate") << romanWith([](DialDesign &d) { d.autorotateLabels = true; })
-                                     << ends + QStringList{"cbLabelTurn"};
+        QTest::newRow("auto rotate")
+            << romanWith([](DialDesign &d) { d.rings.front().autorotateLabels = true; })
+            << ends + QStringList{"cbLabelTurn"};
         QTest::newRow("medium every 5")
-            << romanWith([](DialDesign &d) { d.mediumEvery = 5; }) << ends + medium;
-        QTest::newRow("power law") << romanWith([](DialDesign &d) { d.mapping = 2; })
+            << romanWith([](DialDesign &d) { d.rings.front().mediumEvery = 5; }) << ends + medium;
+        QTest::newRow("power law") << romanWith([](DialDesign &d) { d.rings.front().mapping = 2; })
                                    << ends + QStringList{"edPowerExponent"};
-        QTest::newRow("log law") << romanWith([](DialDesign &d) { d.mapping = 1; }) << ends;
-        QTest::newRow("main mark values")
-            << romanWith([](DialDesign &d) { d.markValues = QStringLiteral("0, 5,20"); })
-            << QStringList();
-        QTest::newRow("main mark values refused")
-            << romanWith([](DialDesign &d) { d.markValues = QStringLiteral("0,20,5"); }) << ends;
+        QTest::newRow("log law") << romanWith([](DialDesign &d) { d.rings.front().mapping = 1; })
+                                 << ends;
+        QTest::newRow("main mark values") << romanWith([](DialDesign &d) {
+            d.rings.front().markValues = QStringLiteral("0, 5,20");
+        }) << QStringList();
+        QTest::newRow("main mark values refused") << romanWith([](DialDesign &d) {
+            d.rings.front().markValues = QStringLiteral("0,20,5");
+        }) << ends;
         QTest::newRow("main mark value alone")
-            << romanWith([](DialDesign &d) { d.markValues = QStringLiteral("5"); }) << ends;
-        QTest::newRow("arc line") << romanWith([](DialDesign &d) { d.baseline = 1; })
+            << romanWith([](DialDesign &d) { d.rings.front().markValues = QStringLiteral("5"); })
+            << ends;
+        QTest::newRow("arc line") << romanWith([](DialDesign &d) { d.rings.front().baseline = 1; })
                                   << ends + QStringList{"edBaselineWidth"};
         QTest::newRow("one band") << romanWith([](DialDesign &d) {
-            d.bands = QStringLiteral("0,10,#FF0000");
+            d.rings.front().bands = QStringLiteral("0,10,#FF0000");
         }) << ends + bandLooks;
-        QTest::newRow("band that cannot be read")
-            << romanWith([](DialDesign &d) { d.bands = QStringLiteral("0,x,#FF0000"); }) << ends;
+        QTest::newRow("band that cannot be read") << romanWith([](DialDesign &d) {
+            d.rings.front().bands = QStringLiteral("0,x,#FF0000");
+        }) << ends;
         QTest::newRow("face colour") << romanWith([](DialDesign &d) { d.faceColor = 0xFF000000u; })
                                      << ends + QStringList{"edFaceRadius"};
         QTest::newRow("face outline alone") << romanWith([](DialDesign &d) { d.faceOutline = 1; })
                                             << ends + QStringList{"edFaceRadius"};
         DialDesign all = unusualDesign();
-        all.labelStyle = 0;
-        all.autorotateLabels = true;
-        QTest::newRow("end value") << romanWith([](DialDesign &d) { d.labelEnd = 12; })
-                                   << QStringList{"edLabelStart", "edLabelEnd", "edGridCount"};
-        QTest::newRow("si") << romanWith([](DialDesign &d) { d.labelStyle = 4; })
+        all.rings.front().labelStyle = 0;
+        all.rings.front().autorotateLabels = true;
+        QTest::newRow("end value")
+            << romanWith([](DialDesign &d) { d.rings.front().labelEnd = 12; })
+            << QStringList{"edLabelStart", "edLabelEnd", "edGridCount"};
+        QTest::newRow("si") << romanWith([](DialDesign &d) { d.rings.front().labelStyle = 4; })
                             << ends + numbers.mid(1);
         QTest::newRow("all at once") << all
                                      << numbers + medium + bandLooks
@@ -401,9 +421,9 @@ private slots:
             "cbLinkRing", "edLinkFactor", "edLinkOffset"};
         TParameterPanel shown;
         shown.setDesign(design);
-        TParameterPanel entered;
-        enterDesign(entered, design);
-        for (const TParameterPanel *panel : {&shown, &entered}) {
+        EditedPanel entered;
+        enterDesign(entered.panel, design);
+        for (const TParameterPanel *panel : {&shown, &entered.panel}) {
             const auto labels = panel->findChildren<QLabel *>();
             for (const DialParameter &p : dialParameters()) {
                 QWidget *c = panel->control(p);
@@ -421,12 +441,9 @@ private slots:
     // None from the button's menu, then a colour again: two edits.
     void ringStripShowsOneRingAndEditsNothing()
     {
-        DialDesign d = findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design;
-        TParameterPanel panel;
-        int edits = 0;
-        connect(&panel, &TParameterPanel::parameterEdited, this, [&] { ++edits; });
-        connect(&panel, &TParameterPanel::ringsEdited, this, [&] { ++edits; });
-        panel.setDesign(d);
+        const DialDesign d = findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design;
+        EditedPanel edited(d);
+        TParameterPanel &panel = edited.panel;
         auto *rings = panel.findChild<QComboBox *>(QStringLiteral("cbRing"));
         auto *grid = static_cast<TComboTrackBar *>(panel.control(dialParameter("edGridCount")));
         QCOMPARE(rings->count(), 2);
@@ -434,23 +451,19 @@ private slots:
         rings->setCurrentIndex(1);
         QCOMPARE(panel.shownRing(), 1);
         QCOMPARE(grid->value(), 14);
-        QCOMPARE(edits, 0);
-        QCOMPARE(panel.design(), d);
+        QVERIFY(controlsShow(panel, d, 1));
+        QVERIFY(edited.edits.isEmpty() && edited.requests.isEmpty());
+        QCOMPARE(edited.design, d);
         // Ring 2 follows ring 1: its angles are ring 1's, its link can be edited.
         QVERIFY(!panel.control(dialParameter("edAngleStart"))->isEnabled());
         QVERIFY(panel.control(dialParameter("edLinkFactor"))->isEnabled());
-        // An edit goes to the shown ring, and says which ring that is.
-        int editedRing = -1;
-        DialDesign edited;
-        connect(&panel, &TParameterPanel::parameterEdited, this,
-                [&](const DialParameter &, const DialDesign &design, int ring) {
-                    editedRing = ring;
-                    edited = design;
-                });
+        // An edit goes to the shown ring; the dial's own values have no ring.
         grid->setValue(7);
-        QCOMPARE(editedRing, 1);
-        QCOMPARE(ringDesign(edited, 1).gridCount, 7);
-        QCOMPARE(edited.gridCount, 12);
+        QVERIFY(edited.edits.constLast() == (DialKey{&dialParameter("edGridCount"), 1}));
+        QCOMPARE(edited.design.rings[1].gridCount, 7);
+        QCOMPARE(edited.design.rings[0].gridCount, 12);
+        panel.findChild<TColourButton *>(QStringLiteral("edFaceColor"))->chooseColour(std::nullopt);
+        QVERIFY(edited.edits.constLast() == (DialKey{&dialParameter("edFaceColor"), 0}));
         // A design of fewer rings shows the last ring it has.
         panel.setDesign(DialDesign());
         QCOMPARE(panel.shownRing(), 0);
@@ -459,46 +472,40 @@ private slots:
 
     void addAndRemoveRing()
     {
-        TParameterPanel panel;
-        DialDesign d = findDialPreset(QStringLiteral("Speedometer - 01"))->design;
-        panel.setDesign(d);
+        EditedPanel edited(findDialPreset(QStringLiteral("Speedometer - 01"))->design);
+        TParameterPanel &panel = edited.panel;
         auto *add = panel.findChild<QToolButton *>(QStringLiteral("btnAddRing"));
         auto *remove = panel.findChild<QToolButton *>(QStringLiteral("btnRemoveRing"));
         QVERIFY(add->isEnabled() && !remove->isEnabled());
-        QList<DialDesign> changes;
-        QStringList names;
-        connect(&panel, &TParameterPanel::ringsEdited, this,
-                [&](const QString &what, const DialDesign &design) {
-                    names << what;
-                    changes << design;
-                    panel.setDesign(design); // as the window answers
-                });
         add->click();
-        QCOMPARE(names, QStringList{"Add ring"});
-        QCOMPARE(ringCount(changes.last()), 2);
-        QCOMPARE(ringDesign(changes.last(), 1).gridRadius, 80); // 94 less 15 %
+        QCOMPARE(edited.requests, QStringList{"add 0"});
+        QCOMPARE(ringCount(edited.design), 2);
+        QCOMPARE(edited.design.rings[1].gridRadius, 80); // 94 less 15 %
+        // The new ring is shown.
         QCOMPARE(panel.shownRing(), 1);
         add->click();
         add->click();
+        QCOMPARE(edited.requests.constLast(), QStringLiteral("add 2"));
         QCOMPARE(ringCount(panel.design()), 4);
         QVERIFY(!add->isEnabled());
         // Removing the shown ring shows the one before it.
         panel.findChild<QComboBox *>(QStringLiteral("cbRing"))->setCurrentIndex(2);
         remove->click();
-        QCOMPARE(names.last(), QStringLiteral("Remove ring"));
+        QCOMPARE(edited.requests.constLast(), QStringLiteral("remove 2"));
         QCOMPARE(ringCount(panel.design()), 3);
         QCOMPARE(panel.shownRing(), 1);
+        QVERIFY(edited.edits.isEmpty());
     }
 
     void optionalColourToNoneAndBack()
     {
         DialDesign start;
         start.faceColor = 0xFF202020u;
-        TParameterPanel panel;
-        panel.setDesign(start);
+        EditedPanel edited(start);
+        TParameterPanel &panel = edited.panel;
         QList<std::optional<TAlphaColor>> seen;
-        connect(&panel, &TParameterPanel::parameterEdited, this,
-                [&](const DialParameter &, const DialDesign &d) { seen << d.faceColor; });
+        connect(&panel, &TParameterPanel::valueEdited, this,
+                [&] { seen << edited.design.faceColor; });
         auto *button = panel.findChild<TColourButton *>(QStringLiteral("edFaceColor"));
         QAction *none = button->menu()->actions().constLast();
         none->trigger();
@@ -512,10 +519,11 @@ private slots:
     // A click opens the colour dialog; its colour, alpha included, is the edit.
     void colourFromItsDialog()
     {
-        TParameterPanel panel;
+        EditedPanel edited;
+        TParameterPanel &panel = edited.panel;
         QList<TAlphaColor> seen;
-        connect(&panel, &TParameterPanel::parameterEdited, this,
-                [&](const DialParameter &, const DialDesign &d) { seen << d.dividerColor; });
+        connect(&panel, &TParameterPanel::valueEdited, this,
+                [&] { seen << edited.design.rings.front().dividerColor; });
         auto *button = panel.findChild<TColourButton *>(QStringLiteral("edDividerColor"));
         whileDialogOpen<QColorDialog>(
             panel, nullptr,
@@ -553,13 +561,13 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, why);
-        TParameterPanel panel;
-        auto *field = panel.findChild<TTextField *>(QStringLiteral("edMarkValues"));
+        EditedPanel edited;
+        auto *field = edited.panel.findChild<TTextField *>(QStringLiteral("edMarkValues"));
         field->setText(QStringLiteral("1,2"));
         QTest::keyClick(field, Qt::Key_Return);
         field->setText(typed);
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(panel.design().markValues, typed);
+        QCOMPARE(edited.design.rings.front().markValues, typed);
         QCOMPARE(field->problem().isEmpty(), why.isEmpty());
         QVERIFY2(field->problem().contains(why), qPrintable(field->problem()));
         QVERIFY(field->toolTip().contains(why));
@@ -580,13 +588,13 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QString, bands);
         DialDesign start;
-        start.labelMaxNumber = 220;
-        start.bands = QStringLiteral("180,220,#E00000");
-        TParameterPanel panel;
-        panel.setDesign(start);
+        start.rings.front().labelMaxNumber = 220;
+        start.rings.front().bands = QStringLiteral("180,220,#E00000");
+        EditedPanel edited(start);
+        TParameterPanel &panel = edited.panel;
         QStringList seen;
-        connect(&panel, &TParameterPanel::parameterEdited, this,
-                [&](const DialParameter &, const DialDesign &d) { seen << d.bands; });
+        connect(&panel, &TParameterPanel::valueEdited, this,
+                [&] { seen << edited.design.rings.front().bands; });
         auto *field = panel.findChild<TBandsField *>(QStringLiteral("edBands"));
         whileDialogOpen<TBandsDialog>(
             panel, "BandsDialog",
@@ -595,7 +603,7 @@ private slots:
                 accepted ? dialog->accept() : dialog->reject();
             },
             [&] { field->editButton()->click(); });
-        QCOMPARE(panel.design().bands, bands);
+        QCOMPARE(edited.design.rings.front().bands, bands);
         QCOMPARE(seen, accepted ? QStringList{bands} : QStringList());
         QCOMPARE(field->findChild<QLabel *>()->text(),
                  accepted ? QStringLiteral("2 bands") : QStringLiteral("1 band"));

@@ -25,22 +25,22 @@ namespace {
 DialDesign unusualDesign()
 {
     DialDesign d;
-    d.gridCount = 11;
-    d.dividersCount = 9;
-    d.angleLength = 123;
-    d.angleStart = 45;
-    d.labels = true;
-    d.fontName = QStringLiteral("Z\u00fcrich = Sans");
-    d.labelMaxNumber = 399;
-    d.labelRadius = 51;
-    d.labelsSize = 17;
-    d.autorotateLabels = true;
-    d.gridRadius = 77;
-    d.gridLength = 13;
-    d.gridWidth = 7;
-    d.dividerWidth = 2;
-    d.hideFirst = true;
-    d.hideLast = true;
+    d.rings.front().gridCount = 11;
+    d.rings.front().dividersCount = 9;
+    d.rings.front().angleLength = 123;
+    d.rings.front().angleStart = 45;
+    d.rings.front().labels = true;
+    d.rings.front().fontName = QStringLiteral("Z\u00fcrich = Sans");
+    d.rings.front().labelMaxNumber = 399;
+    d.rings.front().labelRadius = 51;
+    d.rings.front().labelsSize = 17;
+    d.rings.front().autorotateLabels = true;
+    d.rings.front().gridRadius = 77;
+    d.rings.front().gridLength = 13;
+    d.rings.front().gridWidth = 7;
+    d.rings.front().dividerWidth = 2;
+    d.rings.front().hideFirst = true;
+    d.rings.front().hideLast = true;
     return d;
 }
 
@@ -92,7 +92,7 @@ private slots:
         TFormMain w;
         w.findChild<TComboEdit *>(QStringLiteral("edFontName"))->setText(QStringLiteral("Verdana"));
         DialDesign expected = w.parameterPanel()->design();
-        expected.gridCount = 7;
+        expected.rings.front().gridCount = 7;
         const int repaints = w.paintBox()->repaintRequests();
         QVERIFY(w.loadProject(path, nullptr));
         QCOMPARE(w.parameterPanel()->design(), expected);
@@ -120,9 +120,9 @@ private slots:
         TFormMain w;
         QVERIFY(w.loadProject(path, nullptr));
         const DialDesign d = w.parameterPanel()->design();
-        QVERIFY(!d.labels);
-        QCOMPARE(d.gridWidth, 8.0);
-        QCOMPARE(d.gridLength, 99.0);
+        QVERIFY(!d.rings.front().labels);
+        QCOMPARE(d.rings.front().gridWidth, 8.0);
+        QCOMPARE(d.rings.front().gridLength, 99.0);
     }
 
     void loadFailuresChangeNothing_data()

@@ -231,8 +231,8 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, field);
         DialDesign d;
-        d.labels = true; // so that anything but "true" visibly unchecks
-        d.gridCount = 3;
+        d.rings.front().labels = true; // so that anything but "true" visibly unchecks
+        d.rings.front().gridCount = 3;
         applyProjectLines({line}, d);
         const DialParameter *p = findDialParameter(splitProjectLine(line).name);
         QCOMPARE(projectValueText(*p, d), field);
@@ -303,7 +303,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, error);
         QString message;
-        QCOMPARE(checkProjectValue(*findDialParameter(key), value, &message), error.isEmpty());
+        QCOMPARE(checkProjectValue({findDialParameter(key), 0}, value, &message), error.isEmpty());
         QCOMPARE(message, error);
     }
 
@@ -311,16 +311,16 @@ private slots:
     void writtenValuesPassTheCheck()
     {
         DialDesign d = defaultDialPreset().design;
-        d.gridWidth = 0.5; // a whole line of 1 beside an exact line of 0.5
-        d.labelStart = -2.5;
-        d.labelEnd = 1e6;
-        d.labelStyle = 3;
-        d.labelTexts = QStringLiteral("N,\\,,E");
-        d.mediumWidth = 0.1;
-        d.direction = 1;
+        d.rings.front().gridWidth = 0.5; // a whole line of 1 beside an exact line of 0.5
+        d.rings.front().labelStart = -2.5;
+        d.rings.front().labelEnd = 1e6;
+        d.rings.front().labelStyle = 3;
+        d.rings.front().labelTexts = QStringLiteral("N,\\,,E");
+        d.rings.front().mediumWidth = 0.1;
+        d.rings.front().direction = 1;
         for (const DialParameter *p : projectFileOrder()) {
             QString error;
-            QVERIFY2(checkProjectValue(*p, projectValueText(*p, d), &error), qPrintable(error));
+            QVERIFY2(checkProjectValue({p, 0}, projectValueText(*p, d), &error), qPrintable(error));
         }
     }
 
@@ -330,8 +330,8 @@ private slots:
         applyProjectLines({"edgridcount=7", "edGridCount =8", " edGridCount=9", "unknown=1",
                            "garbage", "", "edDividersCount=3", "edDividersCount=4"},
                           d);
-        QCOMPARE(d.gridCount, DialDesign().gridCount);
-        QCOMPARE(d.dividersCount, 4.0); // the later line wins
+        QCOMPARE(d.rings.front().gridCount, RingDesign().gridCount);
+        QCOMPARE(d.rings.front().dividersCount, 4.0); // the later line wins
     }
 
     void fineWidths_data()
@@ -366,8 +366,8 @@ private slots:
         QFETCH(QString, exact);
         const DialParameter &p = dialParameter("edGridWidth");
         DialDesign d = defaultDialPreset().design;
-        d.gridWidth = clampParameterValue(p, typed);
-        QCOMPARE(d.gridWidth, width);
+        d.rings.front().gridWidth = clampParameterValue(p, typed);
+        QCOMPARE(d.rings.front().gridWidth, width);
         const QStringList lines = projectLines(d);
         QVERIFY(lines.contains("edGridWidth=" + classic));
         const QStringList exactLines = lines.filter(QStringLiteral("edGridWidthExact="));
@@ -377,17 +377,18 @@ private slots:
         QVERIFY(exact.isEmpty() || lines.indexOf(exactLines.first()) >= LegacyParameterCount - 1);
         DialDesign back;
         applyProjectLines(lines, back);
-        QCOMPARE(back.gridWidth, width);
+        QCOMPARE(back.rings.front().gridWidth, width);
     }
 
     void newerLinesOnlyWhenSet()
     {
         DialDesign d = findDialPreset(QStringLiteral("Clock - 01"))->design;
         QCOMPARE(projectLines(d).size(), LegacyParameterCount);
-        d.markAlign = dialParameter("cbMarkAlign").choiceIndex(QStringLiteral("outer"));
-        d.labelStart = -40;
-        d.labelEnd = 50;
-        d.labelSuffix = QStringLiteral("\u00b0");
+        d.rings.front().markAlign
+            = dialParameter("cbMarkAlign").choiceIndex(QStringLiteral("outer"));
+        d.rings.front().labelStart = -40;
+        d.rings.front().labelEnd = 50;
+        d.rings.front().labelSuffix = QStringLiteral("\u00b0");
         const QStringList lines = projectLines(d);
         // In table order, after the classic lines.
         QCOMPARE(lines.mid(LegacyParameterCount),
@@ -408,18 +409,18 @@ private slots:
         QCOMPARE(roman, plain);
         // Classic controls that no line names keep their values, as before.
         DialDesign kept = plain;
-        kept.gridCount = 20;
-        kept.labelStyle = 1;
+        kept.rings.front().gridCount = 20;
+        kept.rings.front().labelStyle = 1;
         applyProjectLines({"cbLabels=true"}, kept);
-        QCOMPARE(kept.gridCount, 20.0);
-        QCOMPARE(kept.labelStyle, 0);
+        QCOMPARE(kept.rings.front().gridCount, 20.0);
+        QCOMPARE(kept.rings.front().labelStyle, 0);
     }
 
     void everyPresetRoundTrips()
     {
         for (const DialPreset &preset : dialPresets()) {
             DialDesign back;
-            back.fontName = preset.design.fontName;
+            back.rings.front().fontName = preset.design.rings.front().fontName;
             applyProjectLines(projectLines(preset.design), back);
             QVERIFY2(back == preset.design, preset.caption);
         }
@@ -433,7 +434,7 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("edAngleLength=360"));
         QCOMPARE(lines.last(), QStringLiteral("cbHideFirst=true"));
         DialDesign back;
-        back.fontName = d.fontName;
+        back.rings.front().fontName = d.rings.front().fontName;
         applyProjectLines(lines, back);
         QCOMPARE(back, d);
     }

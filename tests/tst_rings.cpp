@@ -57,18 +57,16 @@ DialDesign fourRings()
 {
     DialDesign d = findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design;
     addRing(d, 1);
-    DialDesign third = ringDesign(d, 2);
+    RingDesign &third = d.rings[2];
     third.bands = QStringLiteral("0,40,#00A000");
     third.labelStyle = dialParameter("cbLabelStyle").choiceIndex(QStringLiteral("roman"));
     third.gridWidth = 1.5;
-    setRingDesign(d, 2, third);
     addRing(d, 0);
-    DialDesign fourth = ringDesign(d, 3);
+    RingDesign &fourth = d.rings[3];
     fourth.linkRing = 3;
     fourth.linkFactor = -0.123457; // six places
     fourth.linkOffset = -2.5;
     fourth.fontName = QStringLiteral("Z\u00fcrich Sans");
-    setRingDesign(d, 3, fourth);
     return d;
 }
 
@@ -131,11 +129,11 @@ private slots:
         QFETCH(QString, ring2Font);
         const DialDesign d = read(lines);
         QCOMPARE(ringCount(d), rings);
-        QCOMPARE(d.gridCount, ring1Marks);
+        QCOMPARE(d.rings[0].gridCount, ring1Marks);
         QVERIFY(!d.faceColor);
         if (ring2Marks < 0)
             return;
-        const DialDesign second = ringDesign(d, 1);
+        const RingDesign second = d.rings[1];
         QCOMPARE(second.gridCount, ring2Marks);
         QCOMPARE(second.fontName, ring2Font);
         // A further ring starts as ring 1's classic values and nothing newer.
@@ -185,10 +183,11 @@ private slots:
         DialDesign old;
         for (const QString &line : classic)
             applyProjectLine(line, old);
-        DialDesign ring1 = ringDesign(d, 0);
+        RingDesign ring1 = d.rings[0];
         resetNewerParameters(ring1);
         ring1.gridWidth = 2; // the classic line holds the nearest whole width, half to even
-        QCOMPARE(old, ring1);
+        QCOMPARE(ringCount(old), 1);
+        QVERIFY(old.rings[0] == ring1);
     }
 
     void links_data()
@@ -324,34 +323,30 @@ private slots:
     {
         DialDesign d = findDialPreset(QStringLiteral("Speedometer 220 red band"))->design;
         QVERIFY(addRing(d, 0));
-        const DialDesign added = ringDesign(d, 1);
+        const RingDesign added = d.rings[1];
         QCOMPARE(added.gridRadius, 80); // 94 less 15 %, to the whole percent
         QCOMPARE(added.labelRadius, 65);
         QCOMPARE(added.bands, QString());
-        QCOMPARE(added.gridCount, d.gridCount);
-        QCOMPARE(added.faceColor, d.faceColor); // the face is the dial's
+        QCOMPARE(added.gridCount, d.rings[0].gridCount);
         QVERIFY(addRing(d, 1));
-        DialDesign third = ringDesign(d, 2);
+        RingDesign &third = d.rings[2];
         third.linkRing = 2;
-        setRingDesign(d, 2, third);
         QVERIFY(addRing(d, 0));
-        DialDesign fourth = ringDesign(d, 3);
+        RingDesign &fourth = d.rings[3];
         fourth.linkRing = 3;
-        setRingDesign(d, 3, fourth);
         QVERIFY(!addRing(d, 0));
         // Ring 3 followed ring 2: it stands on its own now; ring 4 follows ring 3 as ring 3.
         QVERIFY(removeRing(d, 1));
         QCOMPARE(ringCount(d), 3);
-        QCOMPARE(ringDesign(d, 1).linkRing, 0);
-        QCOMPARE(ringDesign(d, 2).linkRing, 2);
-        QCOMPARE(ringDesign(d, 0).bands, QStringLiteral("180,220,#E00000"));
+        QCOMPARE(d.rings[1].linkRing, 0);
+        QCOMPARE(d.rings[2].linkRing, 2);
+        QCOMPARE(d.rings[0].bands, QStringLiteral("180,220,#E00000"));
         // A ring moving up to ring 1 names the font it was drawn in: ring 1's blank box would
         // mean the font drawn before.
-        DialDesign second = ringDesign(d, 1);
+        RingDesign &second = d.rings[1];
         second.fontName = QStringLiteral("  ");
-        setRingDesign(d, 1, second);
         QVERIFY(removeRing(d, 0));
-        QCOMPARE(d.fontName, QStringLiteral("Impact"));
+        QCOMPARE(d.rings[0].fontName, QStringLiteral("Impact"));
         QVERIFY(removeRing(d, 0));
         QVERIFY(!removeRing(d, 0));
         QCOMPARE(ringCount(d), 1);

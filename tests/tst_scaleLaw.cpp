@@ -1,4 +1,5 @@
 #include "scaleLaw.h"
+#include "valueCodecs.h"
 
 #include <QtTest>
 

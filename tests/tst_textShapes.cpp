@@ -1,5 +1,6 @@
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
+#include "labelFont.h"
 #include "painterCanvas.h"
 #include "textShapes.h"
 
@@ -13,9 +14,9 @@ namespace {
 DialDesign denseDesign()
 {
     DialDesign d = defaultDialPreset().design;
-    d.gridCount = 50;
-    d.dividersCount = 50;
-    d.labels = true;
+    d.rings.front().gridCount = 50;
+    d.rings.front().dividersCount = 50;
+    d.rings.front().labels = true;
     return d;
 }
 
@@ -83,6 +84,25 @@ private slots:
         QCOMPARE(shapes.advance(key, QStringLiteral("120"), a, &print),
                  QFontMetricsF(a, &print).horizontalAdvance(QStringLiteral("120")));
         QCOMPARE(shapes.face(key, a, &print).height, QFontMetricsF(a, &print).height());
+    }
+
+    // Once fonts change, a measurement kept under a key is taken afresh.
+    void fontsChangedEmptiesTheCaches()
+    {
+        QImage device(10, 10, QImage::Format_ARGB32_Premultiplied);
+        QFont small(QStringLiteral("DejaVu Sans"));
+        small.setPointSizeF(10);
+        QFont large = small;
+        large.setPointSizeF(40);
+        const QString key = QStringLiteral("one key for both");
+        const QString text = QStringLiteral("120");
+        const qreal kept = TextShapes::local().advance(key, text, small, &device);
+        QCOMPARE(TextShapes::local().advance(key, text, large, &device), kept);
+        const unsigned epoch = fontEpoch();
+        fontsChanged();
+        QCOMPARE(fontEpoch(), epoch + 1);
+        QCOMPARE(TextShapes::local().advance(key, text, large, &device),
+                 QFontMetricsF(large, &device).horizontalAdvance(text));
     }
 };
 

@@ -24,7 +24,7 @@ TGridHelper presetDial(const QString &caption)
     TGridHelper g(200, 200);
     const DialPreset *preset = findDialPreset(caption);
     if (preset)
-        applyDesign(preset->design, g);
+        applyDesign(preset->design.rings.front(), g);
     return g;
 }
 

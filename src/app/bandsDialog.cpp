@@ -24,7 +24,7 @@ constexpr double SuggestionStep = 1000;
 // As project files write a number: the shortest plain decimal.
 QString numberText(double value)
 {
-    return formatValueList({value});
+    return plainNumberText(value);
 }
 
 // A number as files read it: C locale, blanks around it allowed, finite.
@@ -32,11 +32,7 @@ std::optional<double> cellNumber(const QTableWidgetItem *item)
 {
     if (!item)
         return std::nullopt;
-    bool ok = false;
-    const double value = QStringView(item->text()).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return readNumber(item->text());
 }
 
 QString columnName(int column)

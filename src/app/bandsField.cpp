@@ -44,7 +44,7 @@ void TBandsField::showCount()
     QStringList lines;
     for (const ScaleBand &band : shown)
         lines << QStringLiteral("%1 \u2013 %2  %3")
-                     .arg(formatValueList({band.from}), formatValueList({band.to}),
+                     .arg(plainNumberText(band.from), plainNumberText(band.to),
                           formatColour(band.colour));
     m_count->setToolTip(lines.join(u'\n'));
 }

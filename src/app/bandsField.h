@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scaleLaw.h"
+#include "valueCodecs.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "colourButton.h"
 
-#include "scaleLaw.h"
+#include "valueCodecs.h"
 
 #include <QAction>
 #include <QColorDialog>

@@ -11,7 +11,7 @@ TDecimalEdit::TDecimalEdit(const DialParameter &parameter, QWidget *parent)
     : QLineEdit(parent)
     , m_parameter(parameter)
 {
-    if (m_parameter.kind != DialParameterKind::OptionalDecimal)
+    if (m_parameter.kind != ValueKindId::OptionalDecimal)
         m_value = clampParameterValue(m_parameter, 0);
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(this, &QLineEdit::editingFinished, this, &TDecimalEdit::commit);
@@ -29,7 +29,7 @@ bool TDecimalEdit::event(QEvent *event)
 
 void TDecimalEdit::setValue(std::optional<double> value)
 {
-    if (!value && m_parameter.kind != DialParameterKind::OptionalDecimal)
+    if (!value && m_parameter.kind != ValueKindId::OptionalDecimal)
         return;
     if (value)
         value = clampParameterValue(m_parameter, *value);
@@ -43,7 +43,7 @@ void TDecimalEdit::setValue(std::optional<double> value)
 void TDecimalEdit::commit()
 {
     const QString typed = text().trimmed();
-    if (typed.isEmpty() && m_parameter.kind == DialParameterKind::OptionalDecimal)
+    if (typed.isEmpty() && m_parameter.kind == ValueKindId::OptionalDecimal)
         setValue(std::nullopt);
     else if (const std::optional<double> number = typedNumber(typed, true);
              number && std::isfinite(*number))

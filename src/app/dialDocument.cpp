@@ -63,10 +63,22 @@ namespace {
 // Commands that never merge.
 constexpr int NoMerge = -1;
 
-int parameterMergeId(const DialParameter &parameter, int ring)
+int valueMergeId(const DialKey &key)
 {
     const int rows = int(dialParameters().size());
-    return ring * rows + int(&parameter - dialParameters().data()) + 1;
+    return key.index * rows + parameterRow(*key.parameter) + 1;
+}
+
+// What adding or removing an item of a list is called in the undo history.
+QString itemChangeText(ItemType type, bool add)
+{
+    switch (type) {
+    case ItemType::Ring:
+        return add ? TDialDocument::tr("Add ring") : TDialDocument::tr("Remove ring");
+    case ItemType::Dial:
+        break;
+    }
+    return {};
 }
 } // namespace
 
@@ -79,11 +91,31 @@ TDialDocument::TDialDocument(QObject *parent)
 
 TDialDocument::~TDialDocument() = default;
 
-void TDialDocument::editParameter(const DialParameter &parameter, const DialDesign &design,
-                                  int ring)
+void TDialDocument::editValue(const DialKey &key, const DialValue &value)
 {
-    push(designStateAfter(m_state, design), tr(parameter.caption[0] ? parameter.caption : "Font"),
-         parameterMergeId(parameter, std::max(ring, 0)));
+    if (!holdsItem(m_state.design, key))
+        return;
+    DialDesign design = m_state.design;
+    setValueAt(design, key, value);
+    const DialParameter &p = *key.parameter;
+    push(designStateAfter(m_state, design), tr(p.caption[0] ? p.caption : "Font"),
+         valueMergeId(key));
+}
+
+bool TDialDocument::addItem(ItemType type, int from)
+{
+    DialDesign design = m_state.design;
+    if (type == ItemType::Dial || !itemList(type).add(design, from))
+        return false;
+    return push(designStateAfter(m_state, design), itemChangeText(type, true), NoMerge);
+}
+
+bool TDialDocument::removeItem(ItemType type, int index)
+{
+    DialDesign design = m_state.design;
+    if (type == ItemType::Dial || !itemList(type).remove(design, index))
+        return false;
+    return push(designStateAfter(m_state, design), itemChangeText(type, false), NoMerge);
 }
 
 void TDialDocument::editDesign(const QString &what, const DialDesign &design)

@@ -29,11 +29,15 @@ public:
     bool isModified() const { return m_state != m_saved; }
     QUndoStack *undoStack() const { return m_undo; }
 
-    // One control's new value: one undo step, and one for a run of changes of the same
-    // control without a pause (a slider dragged, an arrow key held).
-    // `ring` (from 0) is the ring the control belongs to: runs on different rings do not merge.
-    void editParameter(const DialParameter &parameter, const DialDesign &design, int ring = 0);
-    // A change of the whole design named `what` ("Add ring"): one undo step of its own.
+    // One value of one item: one undo step, and one for a run of changes of the same value
+    // without a pause (a slider dragged, an arrow key held). Runs on different items do not
+    // merge. A key naming no item the design holds changes nothing.
+    void editValue(const DialKey &key, const DialValue &value);
+    // An item added after the others as a copy of item `from` ("Add ring"), or item `index`
+    // removed ("Remove ring"): one undo step each. False when the list cannot change so.
+    bool addItem(ItemType type, int from);
+    bool removeItem(ItemType type, int index);
+    // A change of the whole design named `what`: one undo step of its own.
     void editDesign(const QString &what, const DialDesign &design);
     // A preset in place of the design: one undo step. False when it changed nothing.
     bool applyPreset(const DialPreset &preset);

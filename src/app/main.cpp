@@ -95,11 +95,11 @@ void TFormMain::createLayout()
     m_panel = new TParameterPanel;
     VertScrollBox1->setWidget(m_panel);
     leftLayout->addWidget(VertScrollBox1);
-    connect(m_panel, &TParameterPanel::parameterEdited, this, &TFormMain::TrackBarAngleStartChange);
-    connect(m_panel, &TParameterPanel::ringsEdited, this,
-            [this](const QString &what, const DialDesign &design) {
-                m_document->editDesign(what, design);
-            });
+    connect(m_panel, &TParameterPanel::valueEdited, this, &TFormMain::TrackBarAngleStartChange);
+    connect(m_panel, &TParameterPanel::addItemRequested, this,
+            [this](ItemType type, int from) { m_document->addItem(type, from); });
+    connect(m_panel, &TParameterPanel::removeItemRequested, this,
+            [this](ItemType type, int index) { m_document->removeItem(type, index); });
 
     LayoutRight = new QWidget(Splitter1);
     LayoutRight->setObjectName(QStringLiteral("LayoutRight"));
@@ -215,7 +215,7 @@ void TFormMain::reportDesignChange(const QString &what)
 {
     QString text = what;
     // Only a font the design itself names: an empty box keeps the font set before.
-    if (!trimControlAndBlanks(m_document->design().fontName).isEmpty()) {
+    if (!trimControlAndBlanks(m_document->design().rings.front().fontName).isEmpty()) {
         const QString note = resolveLabelFont(m_document->state().labelFont).missingNote();
         if (!note.isEmpty())
             text += QStringLiteral(". ") + note;
@@ -225,10 +225,9 @@ void TFormMain::reportDesignChange(const QString &what)
     showStatus(text);
 }
 
-void TFormMain::TrackBarAngleStartChange(const DialParameter &parameter, const DialDesign &design,
-                                         int ring)
+void TFormMain::TrackBarAngleStartChange(const DialKey &key, const DialValue &value)
 {
-    m_document->editParameter(parameter, design, ring);
+    m_document->editValue(key, value);
 }
 
 void TFormMain::updateGridParams()
@@ -257,7 +256,7 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
     // The model keeps the drawing area's size, as an export keeps its own until this paint.
     m_scene->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
     const QColor background = PaintBox1->palette().color(QPalette::Base);
-    const QImage &frame = m_frame->render(*m_scene, PaintBox1->size(),
+    const QImage &frame = m_frame->render(m_document->state(), *m_scene, PaintBox1->size(),
                                           PaintBox1->devicePixelRatioF(), background);
     if (!frame.isNull()) {
         painter.drawImage(QPointF(0, 0), frame);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialValue.h"
+
 #include <QImage>
 #include <QMainWindow>
 #include <QStringList>
@@ -21,8 +23,9 @@ class TGridHelper;
 class TOptionsEngine;
 class TPaintBox;
 class TParameterPanel;
-struct DialParameter;
 struct DialDesign;
+struct DialKey;
+struct DialParameter;
 struct DialPreset;
 
 // The Quorvel window: the parameter panel on the left, the live dial on the right, the File,
@@ -92,8 +95,18 @@ public:
     TCloudQuorvelStatEngine *statistics() const { return cloudStatistics.get(); }
     TParameterPanel *parameterPanel() const { return m_panel; }
     TPaintBox *paintBox() const { return PaintBox1; }
-    // The dial as last painted, with the memo its repaints go through.
+    // The dial as last painted, kept for the next paint.
     const TDialFrame &dialFrame() const { return *m_frame; }
+
+    // The value a parameter control of the panel shows, as a project file writes it ("12",
+    // "true", "Arial"); "unknown" for any other widget.
+    QString getControlValue(const QWidget *control) const;
+    // Sets the value of a parameter control from text as a project file line gives it: one
+    // edit of the design, for the ring the panel shows. Any other widget changes nothing.
+    void setControlValue(QWidget *control, const QString &text);
+    // setControlValue() for the parameter control named exactly `name` (letter case
+    // included); a name no control bears does nothing.
+    void setControlValueByName(const QString &name, const QString &text);
 
 signals:
     // Every export request, before the user picks a file (and also when they then cancel).
@@ -158,8 +171,7 @@ private:
     // machine lacks, that too.
     void reportDesignChange(const QString &what);
     void PaintBox1Paint(QPainter &painter);
-    void TrackBarAngleStartChange(const DialParameter &parameter, const DialDesign &design,
-                                  int ring);
+    void TrackBarAngleStartChange(const DialKey &key, const DialValue &value);
 
     std::unique_ptr<TCloudQuorvelStatEngine> cloudStatistics;
     bool firstShow = false;

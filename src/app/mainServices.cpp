@@ -5,13 +5,11 @@
 
 #include "cloudStats.h"
 #include "comboEdit.h"
-#include "dialFrame.h"
 #include "form_about.h"
 #include "labelFont.h"
 #include "parameterPanel.h"
 #include "platforms.h"
 #include "screenPlacement.h"
-#include "textShapes.h"
 #include "unitOptions.h"
 
 #include <QAction>
@@ -63,9 +61,7 @@ void TFormMain::startServices()
     fillFontsList();
     // Fonts installed or removed while the program runs change what labels are drawn in.
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
-        forgetResolvedLabelFonts();
-        TextShapes::local().clear();
-        m_frame->forget();
+        fontsChanged();
         fillFontsList();
         updateGridParams();
     });

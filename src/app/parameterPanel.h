@@ -17,10 +17,10 @@ class TComboEdit;
 // ("Ring [1] of 2", "Add ring", "Remove ring"), the sixteen classic rows, then one group for
 // each of the table's groups, in its order, folded until its header is clicked. A view of the
 // design: setDesign() shows one; a change the user makes to a control is reported by
-// parameterEdited() with the whole design as it now stands, and nothing else changes until the
-// design comes back through setDesign(). The rows show one ring and the dial-wide values;
-// picking another ring only shows that ring, it changes nothing. Each control is named after
-// its parameter (objectName); a row is disabled while its parameter does nothing.
+// valueEdited() as the one value it changed, and nothing else changes until the design comes
+// back through setDesign(). The rows show one ring and the dial-wide values; picking another
+// ring only shows that ring, it changes nothing. Each control is named after its parameter
+// (objectName); a row is disabled while its parameter does nothing.
 class TParameterPanel : public QWidget
 {
     Q_OBJECT
@@ -33,18 +33,22 @@ public:
 
     explicit TParameterPanel(QWidget *parent = nullptr);
 
-    // The whole design, the shown ring as the controls show it.
-    DialDesign design() const;
+    // The design last shown.
+    const DialDesign &design() const { return m_dial; }
     // Shows a design, keeping the shown ring where it still exists; reports no edit.
     void setDesign(const DialDesign &design);
     // The ring the rows show, from 0 for ring 1.
     int shownRing() const { return m_ring; }
     void showRing(int index);
+    // The value a parameter's control stands for: its item is the shown ring.
+    DialKey keyOf(const DialParameter &parameter) const;
     // Takes whatever was typed into a field and not yet committed, as an edit: a command
     // given by a shortcut must not miss it.
     void commitTyping();
 
     QWidget *control(const DialParameter &parameter) const;
+    // The parameter a control of the panel stands for; null for any other widget.
+    const DialParameter *parameterOf(const QWidget *control) const;
     TComboEdit *fontBox() const { return m_fontBox; }
     // Offers these installed families in the font box, each drawn in its own face.
     void setInstalledFonts(const QStringList &families);
@@ -57,34 +61,32 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
-    // The user changed the control of `parameter` on ring `ring` (from 0); `design` is the
-    // whole design as it now stands.
-    void parameterEdited(const DialParameter &parameter, const DialDesign &design, int ring);
-    // The user added or removed a ring; `what` names the change ("Add ring").
-    void ringsEdited(const QString &what, const DialDesign &design);
+    // The user changed one value: the control of `key`'s parameter now holds `value`.
+    void valueEdited(const DialKey &key, const DialValue &value);
+    // The user asks for a ring after the shown one, a copy of it, or for the shown ring gone.
+    void addItemRequested(ItemType type, int from);
+    void removeItemRequested(ItemType type, int index);
 
 private:
     void createRingStrip(QGridLayout *panel);
     void updateRingStrip();
-    void changeRings(bool add);
-    // The shown ring as the controls show it, with the dial-wide values.
-    DialDesign shownDesign() const;
+    void requestRingChange(bool add);
     QGridLayout *addGroup(QGridLayout *panel, const char *name);
     void addRow(QGridLayout *grid, const DialParameter &p);
-    QWidget *createControl(const DialParameter &p, QWidget *parent);
-    QWidget *createFontBox(const DialParameter &p, QWidget *parent);
-    void setControl(const DialParameter &p, const DialDesign &design);
+    void prepareFontBox();
+    void showValues();
     void reportEdit(const DialParameter &p);
-    void enableRows(const DialDesign &design);
+    void enableRows();
 
     std::vector<QWidget *> m_controls; // by table row; none for file-only rows
     std::vector<QLabel *> m_captions;  // by table row; none where the control has its own
     TComboEdit *m_fontBox = nullptr;
     QAction *m_fontWarning = nullptr;
-    bool m_showing = false;   // setDesign() at work: control changes are not edits
-    DialDesign m_dial;        // the whole design last shown
-    QStringList m_modelFonts; // the font each ring is drawn in
-    int m_ring = 0;           // the ring the rows show
+    bool m_showing = false;     // setDesign() at work: control changes are not edits
+    DialDesign m_dial;          // the design last shown
+    QStringList m_modelFonts;   // the font each ring is drawn in
+    int m_ring = 0;             // the ring the rows show
+    int m_ringAfterChange = -1; // the ring to show once a requested ring change is shown
     QComboBox *m_ringBox = nullptr;
     QLabel *m_ringTotal = nullptr;
     QToolButton *m_addRing = nullptr;

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "dialValue.h"
 #include "gridTypes.h"
+#include "valueKinds.h"
 
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TDialScene;
 class TGridHelper;
 
-// What the parameter controls of the window hold: the user's design of one dial. Numbers are
-// held in doubles, as the controls report them; choices are indexes into their parameter's
-// list of choices. Every field after the sixteen classic ones starts at the value that draws
-// the dial as the classic ones alone do.
-struct DialDesign
+// One ring of a dial as the user designs it: the values its rows in the panel hold. Numbers
+// are held in doubles, as the controls report them; choices are indexes into their
+// parameter's list of choices. Every field after the sixteen classic ones starts at the value
+// that draws the ring as the classic ones alone do.
+struct RingDesign
 {
     double gridCount = 0;
     double dividersCount = 0;
@@ -74,34 +77,29 @@ struct DialDesign
     int linkRing = 0; // 0: none; n: ring n
     double linkFactor = 1;
     double linkOffset = 0;
+
+    friend bool operator==(const RingDesign &, const RingDesign &) = default;
+};
+
+// A dial has one to four rings.
+inline constexpr int MaxRings = 4;
+
+// A whole dial: its own values (the face) and its lists of items, each item with values of
+// its own. Ring 1 is rings[0] and there is always at least one ring.
+struct DialDesign
+{
     // The face under the scale, one for the whole dial.
     std::optional<TAlphaColor> faceColor; // none: no disc
     double faceRadius = 100;
     double faceOutline = 0;
 
-    // Rings 2 to 4. The fields above are ring 1's (and the dial's own: the face); each further
-    // ring is a design of its own whose dial-wide fields stay at their start values and which
-    // holds no rings itself. See ringDesign() and setRingDesign().
-    std::vector<DialDesign> moreRings;
+    std::vector<RingDesign> rings{RingDesign()};
 
-    friend bool operator==(const DialDesign &a, const DialDesign &b);
-    friend bool operator!=(const DialDesign &a, const DialDesign &b) { return !(a == b); }
+    friend bool operator==(const DialDesign &, const DialDesign &) = default;
 };
 
-enum class DialParameterKind {
-    Number,          // a field with a track bar: whole, or tenths where decimals is 1
-    Check,           // "true" / "false"
-    FontName,        // the labels' font
-    Decimal,         // a C-locale number typed into a field
-    OptionalDecimal, // the same, or nothing
-    Choice,          // one of a few words, in lower case in files
-    Text,            // a short text
-    TextList,        // items separated by ","
-    Colour,          // "#RRGGBB" or "#AARRGGBB"
-    OptionalColour,  // the same, or nothing
-    BandList,        // "from,to,#colour" items separated by ";"
-    NumberList,      // numbers separated by ","
-};
+// What a parameter belongs to: the dial as a whole, or one item of one of its lists.
+enum class ItemType { Dial, Ring };
 
 // One value of a choice parameter: as files hold it, and as the panel shows it.
 struct DialChoice
@@ -110,72 +108,50 @@ struct DialChoice
     const char *caption;
 };
 
-// One parameter: its object name (the file key), caption, kind, range and the design field it
-// edits. The table below is the single description the panel, the presets, project files and
-// the command line work from.
+// One parameter of one item type: its object name (the file key without an item prefix),
+// caption, kind, range, how it is reached in a design and when it does anything. The table
+// below is the single description the panel, the presets, project files and the command line
+// work from.
 struct DialParameter
 {
     const char *objectName = "";
     const char *caption = "";
     const char *hint = ""; // what it does, for the control's tooltip; its range is added
-    DialParameterKind kind = DialParameterKind::Number;
+    ValueKindId kind = ValueKindId::Whole;
+    ItemType item = ItemType::Ring;
     double minimum = 0;
     double maximum = 0;
     int decimals = 0;                  // places numbers keep; 0 for whole numbers
     const char *unit = "";             // shown beside the number: "°" or "%"
     const char *fullCaption = nullptr; // the caption written out, where it is shortened
-    double DialDesign::*number = nullptr;
-    bool DialDesign::*check = nullptr;
-    QString DialDesign::*text = nullptr;
-    std::optional<double> DialDesign::*optionalNumber = nullptr;
-    int DialDesign::*choice = nullptr;
-    TAlphaColor DialDesign::*colour = nullptr;
-    std::optional<TAlphaColor> DialDesign::*optionalColour = nullptr;
     std::vector<DialChoice> choices;
     int maxLength = 0;               // texts are cut to this many characters; 0: no limit
     const char *group = nullptr;     // the panel's group; none for the sixteen classic rows
     bool legacy = false;             // one of the sixteen lines every project file holds
     bool exactCompanion = false;     // a file line only: the fine value of a classic width
-    bool dialScope = false;          // one value for the whole dial, not one per ring
+    const char *exactName = nullptr; // that line, for a classic width
     bool nonZero = false;            // 0 is no value for it: it gives the start value
-    const char *enabledBy = nullptr; // a check parameter without which this one does nothing
     const char *emptyText = nullptr; // what an empty optional field stands for, shown in it
+    // The value in item `index` of a design, and storing one there as it is: a value of
+    // another kind changes nothing. Dial-wide parameters ignore the index.
+    DialValue (*get)(const DialDesign &design, int index) = nullptr;
+    void (*set)(DialDesign &design, int index, const DialValue &value) = nullptr;
+    // Whether the value does anything in item `index` of the design; a row of the panel is
+    // disabled while it does not. None: always.
+    bool (*effective)(const DialDesign &design, int index) = nullptr;
 
     QString name() const { return QString::fromLatin1(objectName); }
+    const ValueKind &valueKind() const { return ::valueKind(kind); }
     // "Grid count: number of main marks, both ends included. ... From 0 to 50."
     QString toolTip() const;
-    // The range or the choices, as --list-keys and tooltips tell them: "0..50", "a|b|c".
-    QString rangeText() const;
+    QString rangeText() const { return valueKind().range(*this); }
     int choiceIndex(const QString &value) const; // -1 for none
+    // The value an item starts with.
+    DialValue startValue() const;
+    bool isNumber() const { return valueKind().numeric; }
+    // A number as the parameter holds it (its start value for one of another kind).
+    double numberIn(const DialDesign &design, int index) const;
 };
-
-// Calls fn with the member pointer of the design field `parameter` edits, whatever its type,
-// and returns what fn returns: fn(&DialDesign::gridCount) for "edGridCount".
-template <typename Fn> bool withDesignField(const DialParameter &parameter, Fn &&fn)
-{
-    switch (parameter.kind) {
-    case DialParameterKind::Number:
-    case DialParameterKind::Decimal:
-        return fn(parameter.number);
-    case DialParameterKind::Check:
-        return fn(parameter.check);
-    case DialParameterKind::FontName:
-    case DialParameterKind::Text:
-    case DialParameterKind::TextList:
-    case DialParameterKind::BandList:
-    case DialParameterKind::NumberList:
-        return fn(parameter.text);
-    case DialParameterKind::OptionalDecimal:
-        return fn(parameter.optionalNumber);
-    case DialParameterKind::Choice:
-        return fn(parameter.choice);
-    case DialParameterKind::Colour:
-        return fn(parameter.colour);
-    case DialParameterKind::OptionalColour:
-        return fn(parameter.optionalColour);
-    }
-    return fn(parameter.number);
-}
 
 // The sixteen parameters every project file names; the table starts with them.
 inline constexpr int LegacyParameterCount = 16;
@@ -183,45 +159,110 @@ inline constexpr int LegacyParameterCount = 16;
 // Every parameter: the sixteen classic ones in the panel's order, top to bottom, then the
 // newer ones in the order project files write them.
 const std::vector<DialParameter> &dialParameters();
+// The parameter of a plain key: a dial-wide one or one of a ring; null for none.
 const DialParameter *findDialParameter(const QString &objectName);
+// The parameter of `type` named `objectName`; null for none.
+const DialParameter *findDialParameter(ItemType type, const QString &objectName);
 const DialParameter &dialParameter(const char *objectName);
+// The row of a parameter in dialParameters().
+int parameterRow(const DialParameter &parameter);
 
 // A number as its control would hold it: rounded half to even at the parameter's decimals and
 // kept within its range. Something that is not a number gives 0 (the minimum, where that is
 // above 0).
 double clampParameterValue(const DialParameter &parameter, double value);
 
-// The parameter's value in `design` equals the one a design starts with.
-bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design);
-// Sets every parameter that is not one of the sixteen classic ones back to its start value
-// and drops rings 2 to 4.
-void resetNewerParameters(DialDesign &design);
+// One value of a design: a parameter of one item (index from 0; 0 for dial-wide ones).
+struct DialKey
+{
+    const DialParameter *parameter = nullptr;
+    int index = 0;
 
-// The rings of a dial: how many (1 to 4), one of them as the panel edits it (its own fields and
-// the dial's), and that ring written back. Index 0 is ring 1.
+    friend bool operator==(const DialKey &a, const DialKey &b)
+    {
+        return a.parameter == b.parameter && a.index == b.index;
+    }
+};
+
+// The list of items of one type a dial holds, and how its items are named in files and on the
+// command line: "ring2.edGridCount" is ring 2's grid count, and ring 1's keys are plain, as
+// files have always held them.
+struct ItemList
+{
+    ItemType type;
+    const char *prefix;   // "ring"
+    const char *countKey; // the line that says how many there are: "edRingCount"
+    int minCount;
+    int maxCount;
+    bool firstPlain; // the first item's keys carry no prefix
+    int (*count)(const DialDesign &design);
+    // Keeps the first `count` items (brought within range); new ones start as a file's
+    // further items do.
+    void (*setCount)(DialDesign &design, int count);
+    // Appends a copy of item `from` fitted to stand beside it; false when the list is full.
+    bool (*add)(DialDesign &design, int from);
+    // Removes item `index`; false when the list cannot lose it.
+    bool (*remove)(DialDesign &design, int index);
+};
+
+const std::vector<ItemList> &itemLists();
+const ItemList &itemList(ItemType type);
+inline int itemCount(const DialDesign &design, ItemType type)
+{
+    return type == ItemType::Dial ? 1 : itemList(type).count(design);
+}
+// Whether the design holds the item the key names.
+bool holdsItem(const DialDesign &design, const DialKey &key);
+
+// A key as files and --set write it: "edGridCount", "ring2.edGridCount", "edFaceColor".
+QString dialKeyText(const DialKey &key);
+// What a key of a file line or a --set names. `parameter` is null for a key that names none;
+// `index` is -1 for a prefix that names no item a dial can hold ("ring1.", "ring5.").
+struct ParsedKey
+{
+    const DialParameter *parameter = nullptr;
+    int index = 0;
+    bool prefixed = false; // the key carried an item prefix
+    const ItemList *list = nullptr;
+};
+ParsedKey parseDialKey(const QString &key);
+
+// The value a key names, and setting it.
+DialValue valueAt(const DialDesign &design, const DialKey &key);
+void setValueAt(DialDesign &design, const DialKey &key, const DialValue &value);
+
+// The value in `design` equals the one an item starts with.
+bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design, int index = 0);
+// Sets every parameter that is not one of the sixteen classic ones back to its start value
+// and keeps ring 1 alone.
+void resetNewerParameters(DialDesign &design);
+// The same for one ring.
+void resetNewerParameters(RingDesign &ring);
+
+// Whether the value a key names does anything in the design: a row of the panel is enabled
+// exactly then.
+bool parameterEffective(const DialDesign &design, const DialKey &key);
+// The first and last value of a ring's scale, as the ring is drawn: its list's ends, or the
+// start and end values. Where the bands editor suggests a new band.
+std::pair<double, double> ringScaleEnds(const RingDesign &ring);
+
+// The rings of a dial: how many, and adding and removing them (see ItemList).
 int ringCount(const DialDesign &dial);
-DialDesign ringDesign(const DialDesign &dial, int index);
-void setRingDesign(DialDesign &dial, int index, const DialDesign &ring);
-// Appends a copy of ring `index` with its grid and label radius 15 % smaller, no bands and no
-// link; false when the dial has four rings already.
 bool addRing(DialDesign &dial, int index);
-// Removes ring `index`; rings that followed it stand on their own, links to rings above it
-// move down with them. False when it is the only ring.
 bool removeRing(DialDesign &dial, int index);
-// Keeps the first `count` rings (brought to 1 to 4); new rings take ring 1's classic values
-// and start values for everything else, as a project file's further rings start.
 void setRingCount(DialDesign &dial, int count);
 
-// Brings the model up to date with a design: angles, counts, labels, font, radii, widths and
+// Brings the model up to date with a ring: angles, counts, labels, font, radii, widths and
 // hide flags, in that order. A font name of blanks only leaves the model's font as it was.
-void applyDesign(const DialDesign &design, TGridHelper &grid);
+void applyDesign(const RingDesign &ring, TGridHelper &grid);
 
-// The font labels are drawn in after `design` is applied over a model that drew them in
+// The font labels are drawn in after `ring` is applied over a model that drew them in
 // `previous`: a font box of blanks keeps the font that was there.
-QString labelFontAfter(const DialDesign &design, const QString &previous);
+QString labelFontAfter(const RingDesign &ring, const QString &previous);
 
 // A design as it is drawn: the controls' values, and the font the labels are drawn in, which
-// depends on what came before whenever the font box is empty. Everything a model draws from.
+// depends on what came before whenever ring 1's font box is empty. Everything a model draws
+// from.
 struct DesignState
 {
     DialDesign design;
@@ -240,8 +281,6 @@ DesignState initialDesignState(const DialDesign &design);
 // `state` with `design` applied over it.
 DesignState designStateAfter(const DesignState &state, const DialDesign &design);
 
-// Brings the model up to date with a design state, font included.
-void applyDesign(const DesignState &state, TGridHelper &grid);
 // A model of ring 1 alone that draws `state`, laid out at the window's initial size.
 TGridHelper dialModel(const DesignState &state);
 // A model of ring 1 alone that draws `design` as the window draws it right after start-up.

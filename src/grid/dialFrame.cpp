@@ -1,14 +1,20 @@
 #include "dialFrame.h"
 
 #include "dialOutput.h"
+#include "labelFont.h"
 
 #include <QPainter>
 
 #include <cmath>
 
-const QImage &TDialFrame::render(const TDialScene &dial, const QSize &size, qreal pixelRatio,
-                                 const QColor &background)
+const QImage &TDialFrame::render(const DesignState &state, const TDialScene &scene,
+                                 const QSize &size, qreal pixelRatio, const QColor &background)
 {
+    Key key{state, size, pixelRatio, background.rgba(), fontEpoch()};
+    m_lastWasKept = m_key && *m_key == key && !m_image.isNull();
+    if (m_lastWasKept)
+        return m_image;
+    m_key.reset();
     const QSize pixels(int(std::ceil(size.width() * pixelRatio)),
                        int(std::ceil(size.height() * pixelRatio)));
     if (m_image.size() != pixels || m_image.devicePixelRatio() != pixelRatio) {
@@ -20,6 +26,7 @@ const QImage &TDialFrame::render(const TDialScene &dial, const QSize &size, qrea
         return m_image;
     m_image.fill(background);
     QPainter painter(&m_image);
-    paintDial(dial, painter, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size), &m_memo);
+    paintDial(scene, painter, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size));
+    m_key = std::move(key);
     return m_image;
 }

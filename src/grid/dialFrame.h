@@ -1,28 +1,47 @@
 #pragma once
 
-#include "dialScene.h"
-#include "rasterMemo.h"
+#include "dialDesign.h"
 
 #include <QColor>
 #include <QImage>
 #include <QSize>
 
-// The picture of the dial a window shows: drawn off screen on an image kept between paints,
-// through a memo, so that a repaint rasterises only the marks and labels that changed. The
-// pixels are those of drawing the dial straight onto the window.
+#include <optional>
+
+class TDialScene;
+
+// The picture of the dial a window shows, kept between paints: a paint of the same design at
+// the same size over the same background shows the picture kept, and anything else (an edit,
+// a new size, fonts installed or removed) draws it afresh, straight. The pixels are those of
+// drawing the dial straight onto the window.
 class TDialFrame
 {
 public:
-    // Draws `dial` laid out for `size` (logical pixels) at `pixelRatio` device pixels each,
-    // over `background`.
-    const QImage &render(const TDialScene &dial, const QSize &size, qreal pixelRatio,
-                         const QColor &background);
+    // The dial `scene`, which draws `state`, laid out for `size` (logical pixels) at
+    // `pixelRatio` device pixels each over `background`. A null image when there is no memory
+    // for it.
+    const QImage &render(const DesignState &state, const TDialScene &scene, const QSize &size,
+                         qreal pixelRatio, const QColor &background);
 
-    const TRasterMemo &memo() const { return m_memo; }
-    // Forgets every remembered drawing: glyphs may come out differently once fonts change.
-    void forget() { m_memo.clear(); }
+    // Whether the last render() showed the picture kept rather than drawing it.
+    bool lastWasKept() const { return m_lastWasKept; }
+    // Draws afresh at the next render().
+    void forget() { m_key.reset(); }
 
 private:
+    // Everything that decides the picture's pixels.
+    struct Key
+    {
+        DesignState state;
+        QSize size;
+        qreal pixelRatio;
+        QRgb background;
+        unsigned fontEpoch;
+
+        friend bool operator==(const Key &, const Key &) = default;
+    };
+
     QImage m_image;
-    TRasterMemo m_memo;
+    std::optional<Key> m_key;
+    bool m_lastWasKept = false;
 };

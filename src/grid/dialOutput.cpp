@@ -109,7 +109,7 @@ bool checkDialOutputPath(const QString &path, QString *error)
 }
 
 void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
-               const QSizeF &layout, TRasterMemo *memo)
+               const QSizeF &layout)
 {
     TDialScene copy = dial; // drawing derives geometry into the model
     copy.setSize(float(layout.width()), float(layout.height()));
@@ -118,7 +118,7 @@ void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
     painter.translate(target.topLeft());
     painter.scale(target.width() / layout.width(), target.height() / layout.height());
     {
-        TPainterCanvas canvas(painter, memo);
+        TPainterCanvas canvas(painter);
         copy.draw(canvas);
     }
     painter.restore();

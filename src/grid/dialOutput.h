@@ -8,7 +8,6 @@
 #include <QString>
 
 class QPainter;
-class TRasterMemo;
 
 // Files a dial can be written to, told apart by the file name's extension.
 enum class DialFileFormat { Raster, Svg, Pdf };
@@ -31,11 +30,9 @@ inline constexpr qreal DialLayoutUnits = 1024;
 // The one way a dial reaches any surface (screen, image, clipboard, SVG, PDF, printer): a copy
 // of the model laid out for `layout` units, scaled into `target` (in the painter's
 // coordinates), with the render hints every surface uses. Vector devices keep lines as lines
-// and labels as text. The model itself is left as it is. A memo kept between draws on the
-// same image spares redrawing what did not change.
+// and labels as text. The model itself is left as it is.
 void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
-               const QSizeF &layout = QSizeF(DialLayoutUnits, DialLayoutUnits),
-               TRasterMemo *memo = nullptr);
+               const QSizeF &layout = QSizeF(DialLayoutUnits, DialLayoutUnits));
 
 // The square a dial of `diameterMm` takes in the middle of `page`, both in device pixels at
 // `dpi` dots per inch.

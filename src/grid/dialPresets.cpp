@@ -15,9 +15,9 @@ struct Row
     bool hideFirst, hideLast;
 };
 
-DialDesign fromRow(const Row &r)
+RingDesign fromRow(const Row &r)
 {
-    DialDesign d;
+    RingDesign d;
     d.angleStart = r.angleStart;
     d.angleLength = r.angleLength;
     d.gridCount = r.gridCount;
@@ -37,6 +37,20 @@ DialDesign fromRow(const Row &r)
     return d;
 }
 
+// A dial of one ring.
+DialDesign dialOf(const RingDesign &ring)
+{
+    DialDesign d;
+    d.rings.front() = ring;
+    return d;
+}
+
+// The classic presets: one ring of the sixteen classic parameters.
+DialDesign classic(const Row &r)
+{
+    return dialOf(fromRow(r));
+}
+
 constexpr bool on = true;
 constexpr bool off = false;
 
@@ -49,69 +63,70 @@ int choiceIndex(const char *parameter, const char *value)
 // the outer edge and one mark at twelve.
 DialDesign romanClock()
 {
-    DialDesign d = fromRow(
+    RingDesign d = fromRow(
         {270, 360, 13, 5, on, 66, 14, 12, on, "Times New Roman", 90, 6, 2.5, 0.6, on, off});
     d.labelStyle = choiceIndex("cbLabelStyle", "roman-iiii");
     d.joinEnds = true;
     d.markAlign = choiceIndex("cbMarkAlign", "outer");
     d.dividerLength = 50;
-    return d;
+    return dialOf(d);
 }
 
 // The eight winds, every 5 degrees a mark, the southern labels turned to read upright.
 DialDesign compassRose()
 {
-    DialDesign d = fromRow({270, 360, 9, 9, on, 70, 11, 360, on, "Arial", 86, 8, 2, 0.8, off, off});
+    RingDesign d = fromRow({270, 360, 9, 9, on, 70, 11, 360, on, "Arial", 86, 8, 2, 0.8, off, off});
     d.labelStyle = choiceIndex("cbLabelStyle", "texts");
     d.labelTexts = QStringLiteral("N,NE,E,SE,S,SW,W,NW");
     d.labelTurn = choiceIndex("cbLabelTurn", "tangent-readable");
     d.joinEnds = true;
     d.markAlign = choiceIndex("cbMarkAlign", "outer");
     d.dividerLength = 50;
-    return d;
+    return dialOf(d);
 }
 
 // A panel meter's half circle from 0.0 to 1.5 in tenths.
 DialDesign ammeter()
 {
-    DialDesign d = fromRow(
+    RingDesign d = fromRow(
         {180, 180, 16, 5, on, 74, 8, 150, off, "Arial", 88, 6, 1.5, 0.6, off, off});
     d.labelEnd = 1.5;
     d.labelDecimals = 1;
     d.markAlign = choiceIndex("cbMarkAlign", "outer");
     d.dividerLength = 50;
     d.mediumEvery = 0;
-    return d;
+    return dialOf(d);
 }
 
 // A watch's minute track: bars at the five-minute points, dots between, minutes outside.
 DialDesign watchMinuteTrack()
 {
-    DialDesign d = fromRow({270, 360, 13, 5, on, 88, 6, 60, off, "Arial", 80, 6, 2, 1.2, on, off});
+    RingDesign d = fromRow({270, 360, 13, 5, on, 88, 6, 60, off, "Arial", 80, 6, 2, 1.2, on, off});
     d.joinEnds = true;
     d.markAlign = choiceIndex("cbMarkAlign", "outer");
     d.dividerLength = 20;
     d.mainShape = choiceIndex("cbMainShape", "rectangle");
     d.dividerShape = choiceIndex("cbDividerShape", "dot");
     d.labelPlace = choiceIndex("cbLabelPlace", "outside");
-    return d;
+    return dialOf(d);
 }
 
 // Speedometer - 01 on a dark face with a red zone from 180 to 220 just inside the marks.
 DialDesign speedometerRedBand()
 {
-    DialDesign d = fromRow({135, 270, 12, 4, on, 76, 13, 220, on, "Impact", 94, 4, 3, 1, off, off});
+    RingDesign r = fromRow({135, 270, 12, 4, on, 76, 13, 220, on, "Impact", 94, 4, 3, 1, off, off});
+    r.bands = QStringLiteral("180,220,#E00000");
+    r.bandRadius = 89;
+    r.bandWidth = 4;
+    DialDesign d = dialOf(r);
     d.faceColor = 0xFF202020u;
-    d.bands = QStringLiteral("180,220,#E00000");
-    d.bandRadius = 89;
-    d.bandWidth = 4;
     return d;
 }
 
 // A VU meter on the real amplitude law: Angle start is no signal, 0 VU at 71 % of the sweep.
 DialDesign vuMeter()
 {
-    DialDesign d = fromRow({225, 90, 11, 2, on, 90, 7, 3, on, "Arial", 78, 8, 1.5, 0.8, off, off});
+    RingDesign d = fromRow({225, 90, 11, 2, on, 90, 7, 3, on, "Arial", 78, 8, 1.5, 0.8, off, off});
     d.mapping = choiceIndex("cbMapping", "db-amplitude");
     d.markValues = QStringLiteral("-20,-10,-7,-5,-3,-2,-1,0,1,2,3");
     d.labelPlus = true;
@@ -121,14 +136,14 @@ DialDesign vuMeter()
     d.bandWidth = 3;
     d.baseline = choiceIndex("cbBaseline", "inner");
     d.baselineWidth = 0.6;
-    return d;
+    return dialOf(d);
 }
 
 // A car's dual speedometer: km/h outside on a dark face with a red zone from 180, mph inside
 // in amber. The mph ring follows the km/h ring, so 100 mph stands exactly on 160.9344 km/h.
 DialDesign dualSpeedometer()
 {
-    DialDesign kmh = fromRow(
+    RingDesign kmh = fromRow(
         {135, 270, 12, 4, on, 86, 10, 220, off, "Impact", 90, 8, 2.5, 1, off, off});
     kmh.labelPlace = choiceIndex("cbLabelPlace", "inside");
     kmh.markAlign = choiceIndex("cbMarkAlign", "outer");
@@ -140,7 +155,7 @@ DialDesign dualSpeedometer()
     kmh.bandRadius = 89;
     kmh.bandWidth = 3;
 
-    DialDesign mph = fromRow(
+    RingDesign mph = fromRow(
         {135, 270, 14, 2, on, 55, 7, 130, off, "Arial", 58, 4, 1.5, 0.8, off, off});
     mph.labelPlace = choiceIndex("cbLabelPlace", "inside");
     mph.linkRing = 1;
@@ -152,10 +167,9 @@ DialDesign dualSpeedometer()
     mph.baseline = choiceIndex("cbBaseline", "outer");
     mph.baselineWidth = 0.5;
 
-    DialDesign dial = kmh;
-    dial.moreRings.push_back(DialDesign());
-    setRingDesign(dial, 1, mph);
-    dial.faceColor = 0xFF202020u; // the face is the dial's, set after the rings
+    DialDesign dial = dialOf(kmh);
+    dial.rings.push_back(mph);
+    dial.faceColor = 0xFF202020u;
     return dial;
 }
 
@@ -166,15 +180,15 @@ const std::array<DialPreset, DialPresetCount> &dialPresets()
     // clang-format off
     //                                                     start  len  grid div  labels  lRad lSize lMax  rotate  font            gRad gLen gW  dW  hideF hideL
     static const std::array<DialPreset, DialPresetCount> presets{{
-        {"actPresetDefault",       "Default",          fromRow({270, 360, 13,  5, on,  79, 11,  60, on,  "",             94, 4, 3, 1, on,  off})},
-        {"actPresetClock01",       "Clock - 01",       fromRow({270, 360, 13,  5, on,  67, 23,  12, off, "Arial",        94, 4, 3, 1, on,  off})},
-        {"actPresetClock02",       "Clock - 02",       fromRow({270, 360, 13,  5, on,  64, 23,  12, on,  "Impact",       93, 4, 5, 1, on,  off})},
-        {"actPresetClock03",       "Clock - 03",       fromRow({270, 360, 13,  5, on,  86, 13,  60, on,  "Arial",        79, 4, 4, 1, on,  off})},
-        {"actPresetSpeedometer01", "Speedometer - 01", fromRow({135, 270, 12,  4, on,  76, 13, 220, on,  "Impact",       94, 4, 3, 1, off, off})},
-        {"actPresetSpeedometer02", "Speedometer - 02", fromRow({180, 180, 10,  4, on,  75, 11, 180, off, "Arial",        94, 4, 3, 1, off, off})},
-        {"actPresetSpeedometer03", "Speedometer - 03", fromRow({135, 270, 17,  5, on,  85, 11, 160, on,  "Impact",       76, 4, 3, 1, off, off})},
-        {"actPresetSpeedometer04", "Speedometer - 04", fromRow({ 90, 270, 17, 10, on,  69, 12, 160, off, "Trebuchet MS", 88, 1, 3, 1, off, off})},
-        {"actPresetCircle360",     "Grid 360",         fromRow({270, 360, 37,  5, on,  83,  5, 360, on,  "",             90, 4, 2, 1, on,  off})},
+        {"actPresetDefault",       "Default",          classic({270, 360, 13,  5, on,  79, 11,  60, on,  "",             94, 4, 3, 1, on,  off})},
+        {"actPresetClock01",       "Clock - 01",       classic({270, 360, 13,  5, on,  67, 23,  12, off, "Arial",        94, 4, 3, 1, on,  off})},
+        {"actPresetClock02",       "Clock - 02",       classic({270, 360, 13,  5, on,  64, 23,  12, on,  "Impact",       93, 4, 5, 1, on,  off})},
+        {"actPresetClock03",       "Clock - 03",       classic({270, 360, 13,  5, on,  86, 13,  60, on,  "Arial",        79, 4, 4, 1, on,  off})},
+        {"actPresetSpeedometer01", "Speedometer - 01", classic({135, 270, 12,  4, on,  76, 13, 220, on,  "Impact",       94, 4, 3, 1, off, off})},
+        {"actPresetSpeedometer02", "Speedometer - 02", classic({180, 180, 10,  4, on,  75, 11, 180, off, "Arial",        94, 4, 3, 1, off, off})},
+        {"actPresetSpeedometer03", "Speedometer - 03", classic({135, 270, 17,  5, on,  85, 11, 160, on,  "Impact",       76, 4, 3, 1, off, off})},
+        {"actPresetSpeedometer04", "Speedometer - 04", classic({ 90, 270, 17, 10, on,  69, 12, 160, off, "Trebuchet MS", 88, 1, 3, 1, off, off})},
+        {"actPresetCircle360",     "Grid 360",         classic({270, 360, 37,  5, on,  83,  5, 360, on,  "",             90, 4, 2, 1, on,  off})},
         {"actPresetClockRoman",    "Clock - Roman",    romanClock()},
         {"actPresetCompassRose",   "Compass rose",     compassRose()},
         {"actPresetAmmeter",       "Ammeter 1.5 A",    ammeter()},

@@ -1,6 +1,7 @@
 #include "dialScene.h"
 
 #include "canvas.h"
+#include "dialGeometry.h"
 
 #include <QStringList>
 
@@ -64,19 +65,7 @@ void TDialScene::drawFace(TCanvas &canvas)
 {
     TGridHelper &first = ring(0);
     first.layOut();
-    const TPointF centre = first.pointCenter();
-    const double r = first.calcPercentToRadius(m_face.radius);
-    const TRectF disc{float(centre.X - r), float(centre.Y - r), float(centre.X + r),
-                      float(centre.Y + r)};
-    if (m_face.colour) {
-        canvas.setFillColor(*m_face.colour);
-        canvas.fillEllipse(disc, first.drawOpacity());
-    }
-    if (m_face.outline > 0) {
-        canvas.setStrokeColor(first.colorGridMain());
-        canvas.setStrokeThickness(first.calcSizePercentToPix(m_face.outline));
-        canvas.strokeArc(centre, float(r), 0, 360, first.drawOpacity());
-    }
+    first.geometry().drawFace(canvas, m_face, first.colorGridMain(), first.drawOpacity());
 }
 
 void TDialScene::draw(TCanvas &canvas)

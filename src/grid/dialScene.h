@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialDesign.h"
 #include "gridDrawHelper.h"
 #include "ringDecor.h"
 
@@ -8,9 +9,6 @@
 #include <vector>
 
 class TCanvas;
-
-// A dial has one to four rings.
-inline constexpr int MaxRings = 4;
 
 // A whole dial: its face and its rings, drawn in that order, ring 1 first. Every surface (the
 // window, images, SVG, PDF, print, the clipboard, quorvel-render) draws one. A scene of one

@@ -1,5 +1,7 @@
 #include "gridDrawHelper.h"
 
+#include "dialGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,9 +68,7 @@ float TGridHelper::calcSizePercentToPix(double sPercent) const
 
 TPointF TGridHelper::getPointOnCircle(float sRadiusPix, float angleInDegrees, TPointF sCenter)
 {
-    const double theta = angleInDegrees * Pi / 180;
-    return {static_cast<float>(sCenter.X + sRadiusPix * std::cos(theta)),
-            static_cast<float>(sCenter.Y + sRadiusPix * std::sin(theta))};
+    return CircleGeometry::pointOnCircle(sRadiusPix, angleInDegrees, sCenter);
 }
 
 TPointF TGridHelper::getPointOnCircle2(double sRadiusPercent, double angleInDegrees,

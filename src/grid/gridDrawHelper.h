@@ -11,6 +11,8 @@
 #include <utility>
 
 class TCanvas;
+struct CircleGeometry;
+struct RingDivision;
 
 // The size of the window's model before its first paint.
 inline constexpr float InitialGridSize = 200;
@@ -129,6 +131,10 @@ public:
 
     // The centre and the dial's radius in pixels, from the size alone; draw() starts with it.
     void layOut();
+    // Where the ring's points lie: the circle of the last layOut().
+    CircleGeometry geometry() const;
+    // Where the ring's marks stand and what its labels read, from its parameters alone.
+    RingDivision division() const;
 
     // Outer radii of the marks in percent; set by every draw() from the main start radius.
     float endRadiusGridMain = 0;
@@ -144,7 +150,8 @@ private:
     // The law the ring is drawn by: its own, or linear where that cannot take the range.
     ScaleLaw drawnLaw() const;
     ScalePlan scalePlan() const;
-    void drawDecor(TCanvas &canvas, const ScalePlan &plan, float sweep);
+    void divideDecor(RingDivision &division, const ScalePlan &plan, float sweep) const;
+    void drawDecor(TCanvas &canvas, const RingDivision &division);
     void drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,
                          TTextAlign hAlign, TTextAlign vAlign);
 

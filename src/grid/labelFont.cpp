@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QRawFont>
 
+#include <atomic>
+
 namespace {
 
 // What labels are made of today: numbers, maybe negative.
@@ -103,6 +105,21 @@ void forgetResolvedLabelFonts()
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
     c.fonts.clear();
+}
+
+namespace {
+std::atomic<unsigned> epoch{0};
+} // namespace
+
+void fontsChanged()
+{
+    forgetResolvedLabelFonts();
+    ++epoch;
+}
+
+unsigned fontEpoch()
+{
+    return epoch.load();
 }
 
 bool isSymbolFamily(const QString &family)

@@ -25,8 +25,14 @@ struct LabelFont
 
 // Resolved once per name and kept: drawing asks for every label.
 LabelFont resolveLabelFont(const QString &requested);
-// Drops the kept answers, for when fonts were installed or removed while running.
+// Drops the kept answers.
 void forgetResolvedLabelFonts();
+
+// Fonts were installed or removed while the program runs: everything kept from fonts (the
+// answers above, text measurements, glyph outlines, in every thread) is dropped, and
+// fontEpoch() moves on so that pictures drawn before are known to be stale.
+void fontsChanged();
+unsigned fontEpoch();
 
 // A family made of symbols rather than letters (dingbats, mathematical symbols).
 bool isSymbolFamily(const QString &family);

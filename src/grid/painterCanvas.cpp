@@ -1,7 +1,6 @@
 #include "painterCanvas.h"
 
 #include "labelFont.h"
-#include "rasterMemo.h"
 #include "textShapes.h"
 
 #include <QCache>
@@ -51,6 +50,11 @@ constexpr int OutlineCacheEntries = 512;
 const QPainterPath &textOutline(const QString &family, const QString &text)
 {
     thread_local QCache<QString, QPainterPath> cache(OutlineCacheEntries);
+    thread_local unsigned epoch = fontEpoch();
+    if (epoch != fontEpoch()) {
+        cache.clear(); // the family may be drawn by another font now
+        epoch = fontEpoch();
+    }
     const QString key = family + QChar(0) + text;
     if (QPainterPath *path = cache.object(key))
         return *path;
@@ -64,7 +68,7 @@ const QPainterPath &textOutline(const QString &family, const QString &text)
 
 } // namespace
 
-TPainterCanvas::TPainterCanvas(QPainter &painter, TRasterMemo *memo)
+TPainterCanvas::TPainterCanvas(QPainter &painter)
     : m_painter(painter)
     , m_baseTransform(painter.worldTransform())
     , m_baseOpacity(painter.opacity())
@@ -74,94 +78,17 @@ TPainterCanvas::TPainterCanvas(QPainter &painter, TRasterMemo *memo)
 {
     // Until the renderer sets its own, the pen and font are those of a fresh canvas.
     m_font = painter.font();
-    // The memo reads and writes the pixels itself: a plain 32-bit image, no clip.
-    QPaintDevice *device = painter.device();
-    if (memo && m_outlinesLargeText && device && device->devType() == QInternal::Image
-        && static_cast<QImage *>(device)->depth() == 32 && !painter.hasClipping()) {
-        m_memo = memo;
-        m_memoImage = static_cast<QImage *>(device);
-        m_toDevice = painter.combinedTransform();
-        m_key.resize(256);
-        updateKeyState();
-        m_memo->beginFrame();
-    }
 }
 
 TPainterCanvas::~TPainterCanvas()
 {
     m_painter.setWorldTransform(m_baseTransform);
     m_painter.setOpacity(m_baseOpacity);
-    if (m_memoImage)
-        m_memo->endFrame();
 }
 
 void TPainterCanvas::matrixChanged()
 {
     m_painter.setWorldTransform(toQTransform(matrix()) * m_baseTransform);
-    if (m_memoImage) {
-        m_toDevice = m_painter.combinedTransform();
-        updateKeyState();
-    }
-}
-
-void TPainterCanvas::updateKeyState()
-{
-    // What every drawing depends on and changes only with the matrix: kept to start each key.
-    const QTransform &t = m_toDevice;
-    m_keySize = 0;
-    for (const qreal element :
-         {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
-        addToKey(element);
-    addToKey(int(m_painter.renderHints()));
-    addToKey(int(m_painter.layoutDirection()));
-    addToKey(int(m_memoImage->format()));
-    m_keyStateSize = m_keySize;
-}
-
-void TPainterCanvas::beginKey(char kind, float opacity)
-{
-    m_keySize = m_keyStateSize;
-    addToKey(kind);
-    addToKey(m_baseOpacity * qBound(0.0f, opacity, 1.0f));
-}
-
-template <class T> void TPainterCanvas::addToKey(const T &value)
-{
-    static_assert(std::is_trivially_copyable_v<T>);
-    addBytesToKey(&value, sizeof value);
-}
-
-void TPainterCanvas::addBytesToKey(const void *bytes, std::size_t count)
-{
-    if (m_keySize + count > m_key.size())
-        m_key.resize(std::max(m_key.size() * 2, m_keySize + count));
-    std::memcpy(m_key.data() + m_keySize, bytes, count);
-    m_keySize += count;
-}
-
-void TPainterCanvas::addToKey(const QString &text)
-{
-    addToKey(text.size());
-    addBytesToKey(text.utf16(), std::size_t(text.size()) * 2);
-}
-
-template <class Bounds, class Draw>
-void TPainterCanvas::memoized(Bounds &&boundsOf, qreal margin, Draw &&draw)
-{
-    auto areaOf = [&] {
-        // Antialiasing and hinting reach a pixel or so past the shape's own bounds.
-        constexpr int DeviceMargin = 3;
-        const QRectF covered = m_toDevice.mapRect(
-            QRectF(boundsOf()).adjusted(-margin, -margin, margin, margin));
-        // Large drawings, those off the image and those of no sensible size are simply drawn.
-        if (!(covered.width() * covered.height() <= TRasterMemo::MaxArea)
-            || !covered.intersects(QRectF(m_memoImage->rect())))
-            return QRect();
-        return covered.toAlignedRect().adjusted(-DeviceMargin, -DeviceMargin, DeviceMargin,
-                                                DeviceMargin);
-    };
-    m_memo->paint(*m_memoImage, std::string_view(m_key.data(), m_keySize), areaOf,
-                  std::forward<Draw>(draw));
 }
 
 void TPainterCanvas::applyOpacity(float opacity)
@@ -191,71 +118,29 @@ void TPainterCanvas::applyPen()
     m_penIsForText = false;
 }
 
-void TPainterCanvas::addStrokeToKey()
-{
-    const Stroke &s = stroke();
-    addToKey(s.kind);
-    addToKey(s.color);
-    addToKey(s.thickness);
-}
-
 void TPainterCanvas::drawLine(const TPointF &from, const TPointF &to, float opacity)
 {
-    auto draw = [&] {
-        applyPen();
-        applyOpacity(opacity);
-        m_painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
-    };
-    if (!m_memoImage)
-        return draw();
-    beginKey('l', opacity);
-    addStrokeToKey();
-    addToKey(from);
-    addToKey(to);
-    memoized([&] { return QRectF(QPointF(from.X, from.Y), QPointF(to.X, to.Y)).normalized(); },
-             stroke().thickness / 2, draw);
+    applyPen();
+    applyOpacity(opacity);
+    m_painter.drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
 }
 
 void TPainterCanvas::fillPolygon(const QList<TPointF> &points, float opacity)
 {
     if (points.isEmpty())
         return;
-    auto draw = [&] {
-        QPainterPath path(QPointF(points.first().X, points.first().Y));
-        for (qsizetype i = 1; i < points.size(); ++i)
-            path.lineTo(points.at(i).X, points.at(i).Y);
-        path.closeSubpath();
-        fillShape(path, opacity);
-    };
-    if (!m_memoImage)
-        return draw();
-    beginKey('p', opacity);
-    addToKey(fillColor());
-    float left = points.first().X, right = left, top = points.first().Y, bottom = top;
-    for (const TPointF &p : points) {
-        addToKey(p);
-        left = std::min(left, p.X);
-        right = std::max(right, p.X);
-        top = std::min(top, p.Y);
-        bottom = std::max(bottom, p.Y);
-    }
-    memoized([&] { return QRectF(QPointF(left, top), QPointF(right, bottom)); }, 0, draw);
+    QPainterPath path(QPointF(points.first().X, points.first().Y));
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points.at(i).X, points.at(i).Y);
+    path.closeSubpath();
+    fillShape(path, opacity);
 }
 
 void TPainterCanvas::fillEllipse(const TRectF &rect, float opacity)
 {
-    const QRectF bounds(rect.Left, rect.Top, rect.width(), rect.height());
-    auto draw = [&] {
-        QPainterPath path;
-        path.addEllipse(bounds);
-        fillShape(path, opacity);
-    };
-    if (!m_memoImage)
-        return draw();
-    beginKey('e', opacity);
-    addToKey(fillColor());
-    addToKey(rect);
-    memoized([&] { return bounds.normalized(); }, 0, draw);
+    QPainterPath path;
+    path.addEllipse(QRectF(rect.Left, rect.Top, rect.width(), rect.height()));
+    fillShape(path, opacity);
 }
 
 namespace {
@@ -269,44 +154,24 @@ QRectF circleBounds(const TPointF &centre, qreal r)
 void TPainterCanvas::fillRingSector(const TPointF &centre, float r0, float r1, float a0, float a1,
                                     float opacity)
 {
-    auto draw = [&] {
-        QPainterPath path;
-        path.arcMoveTo(circleBounds(centre, r1), -a0);
-        path.arcTo(circleBounds(centre, r1), -a0, -(a1 - a0));
-        path.arcTo(circleBounds(centre, r0), -a1, a1 - a0);
-        path.closeSubpath();
-        fillShape(path, opacity);
-    };
-    if (!m_memoImage)
-        return draw();
-    beginKey('s', opacity);
-    addToKey(fillColor());
-    addToKey(centre);
-    for (const float value : {r0, r1, a0, a1})
-        addToKey(value);
-    memoized([&] { return circleBounds(centre, std::max(std::abs(r0), std::abs(r1))); }, 0, draw);
+    QPainterPath path;
+    path.arcMoveTo(circleBounds(centre, r1), -a0);
+    path.arcTo(circleBounds(centre, r1), -a0, -(a1 - a0));
+    path.arcTo(circleBounds(centre, r0), -a1, a1 - a0);
+    path.closeSubpath();
+    fillShape(path, opacity);
 }
 
 void TPainterCanvas::strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity)
 {
-    auto draw = [&] {
-        applyPen();
-        applyOpacity(opacity);
-        if (m_painter.pen().style() == Qt::NoPen)
-            return;
-        QPainterPath path;
-        path.arcMoveTo(circleBounds(centre, r), -a0);
-        path.arcTo(circleBounds(centre, r), -a0, -(a1 - a0));
-        m_painter.strokePath(path, m_painter.pen());
-    };
-    if (!m_memoImage)
-        return draw();
-    beginKey('a', opacity);
-    addStrokeToKey();
-    addToKey(centre);
-    for (const float value : {r, a0, a1})
-        addToKey(value);
-    memoized([&] { return circleBounds(centre, std::abs(r)); }, stroke().thickness / 2, draw);
+    applyPen();
+    applyOpacity(opacity);
+    if (m_painter.pen().style() == Qt::NoPen)
+        return;
+    QPainterPath path;
+    path.arcMoveTo(circleBounds(centre, r), -a0);
+    path.arcTo(circleBounds(centre, r), -a0, -(a1 - a0));
+    m_painter.strokePath(path, m_painter.pen());
 }
 
 void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)
@@ -399,32 +264,13 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     const QPointF baseline(x, top + fm.ascent);
     const bool outlined = m_outlinesLargeText && devicePixels > LargeTextPixels;
 
-    auto draw = [&] {
-        applyTextPen(opacity);
-        if (!outlined) {
-            m_painter.drawText(baseline, text);
-            return;
-        }
-        const qreal scale = font().size / OutlinePixelSize;
-        m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, baseline.x(), baseline.y())
-                                    * world);
-        m_painter.fillPath(textOutline(m_drawnFamily, text), toQColor(fillColor()));
-        m_painter.setWorldTransform(world);
-    };
-    // Large text is left to the outline cache.
-    if (!m_memoImage || outlined)
-        return draw();
-    beginKey('t', opacity);
-    addToKey(fillColor());
-    addToKey(font().size);
-    addToKey(m_shapeKey);
-    addToKey(text);
-    addToKey(baseline);
-    // The glyphs' box is measured only for a label drawn before.
-    auto inkOf = [&] {
-        return TextShapes::local()
-            .ink(m_shapeKey, text, m_font, m_painter.device())
-            .translated(baseline);
-    };
-    memoized(inkOf, 0, draw);
+    applyTextPen(opacity);
+    if (!outlined) {
+        m_painter.drawText(baseline, text);
+        return;
+    }
+    const qreal scale = font().size / OutlinePixelSize;
+    m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, baseline.x(), baseline.y()) * world);
+    m_painter.fillPath(textOutline(m_drawnFamily, text), toQColor(fillColor()));
+    m_painter.setWorldTransform(world);
 }

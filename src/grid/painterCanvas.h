@@ -7,23 +7,16 @@
 #include <QPen>
 #include <QTransform>
 
-#include <string>
-
-class QImage;
 class QPainter;
 class QPainterPath;
-class TRasterMemo;
 
 // Draws through a QPainter, so the dial reaches the screen, a QImage, a printer, an SVG or
 // PDF generator alike. The painter must be active for the adapter's whole life; the adapter
 // leaves the painter's world transform as it found it.
-//
-// Given a memo, a canvas drawing on a 32-bit image takes each small mark and label from it
-// where it can (see rasterMemo.h); the pixels are the same either way.
 class TPainterCanvas final : public TCanvas
 {
 public:
-    explicit TPainterCanvas(QPainter &painter, TRasterMemo *memo = nullptr);
+    explicit TPainterCanvas(QPainter &painter);
     ~TPainterCanvas() override;
 
     void drawLine(const TPointF &from, const TPointF &to, float opacity) override;
@@ -50,17 +43,6 @@ private:
     void applyOpacity(float opacity);
     void applyTextPen(float opacity);
     void fillShape(const QPainterPath &path, float opacity);
-    void addStrokeToKey();
-    // Starts the memo key of a drawing: what it is and the state every drawing depends on.
-    void updateKeyState();
-    void beginKey(char kind, float opacity);
-    template <class T> void addToKey(const T &value);
-    void addToKey(const QString &text);
-    void addBytesToKey(const void *bytes, std::size_t count);
-    // Draws through the memo; `boundsOf()` (canvas units, asked only when the memo needs it)
-    // holds all the drawing covers, `margin` more of them is added round it.
-    template <class Bounds, class Draw> void memoized(Bounds &&boundsOf, qreal margin, Draw &&draw);
-
     QPainter &m_painter;
     QTransform m_baseTransform;
     qreal m_baseOpacity;
@@ -73,10 +55,4 @@ private:
     bool m_penDirty = true;
     bool m_fontDirty = true;
     bool m_penIsForText = false;
-    TRasterMemo *m_memo = nullptr;
-    QImage *m_memoImage = nullptr; // the device, when the memo can serve it
-    QTransform m_toDevice;         // canvas units to the image's pixels
-    std::string m_key;             // a buffer: the key is its first m_keySize bytes
-    std::size_t m_keySize = 0;
-    std::size_t m_keyStateSize = 0;
 };

@@ -62,59 +62,6 @@ bool isAscii(const QString &text)
     return true;
 }
 
-// A width in tenths as the classic whole-number line holds it: the nearest whole number within
-// the classic range, and at least 1 for a width above zero, so that an older reader still
-// draws the mark.
-double legacyWholeValue(const DialParameter &parameter, double value)
-{
-    double whole = std::clamp(roundHalfEven(value), 0.0, parameter.maximum);
-    if (whole == 0 && value > 0)
-        whole = 1;
-    return whole;
-}
-
-// A C-locale number, blanks around it allowed; none for anything else.
-std::optional<double> parsedNumber(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-// The classic lines hold whole numbers, even for the widths kept in tenths.
-bool takesWholeNumbers(const DialParameter &parameter)
-{
-    return parameter.kind == DialParameterKind::Number
-        && (parameter.legacy || parameter.decimals == 0);
-}
-
-// Digits with an optional sign and ASCII blanks around them, as QString::toInt takes them.
-bool isWholeNumberText(const QString &text)
-{
-    auto blank = [](QChar c) { return c.unicode() < 0x80 && c.isSpace(); };
-    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    auto begin = text.cbegin();
-    auto end = text.cend();
-    while (begin != end && blank(*begin))
-        ++begin;
-    while (begin != end && blank(*(end - 1)))
-        --end;
-    if (begin != end && (*begin == u'-' || *begin == u'+'))
-        ++begin;
-    return begin != end && std::all_of(begin, end, isDigit);
-}
-
-// The line that keeps the tenths of a classic width, if `parameter` is one.
-const DialParameter *exactCompanionOf(const DialParameter &parameter)
-{
-    for (const DialParameter &p : dialParameters())
-        if (p.exactCompanion && p.number == parameter.number)
-            return &p;
-    return nullptr;
-}
-
 } // namespace
 
 const std::vector<const DialParameter *> &projectFileOrder()
@@ -173,236 +120,79 @@ ProjectLine splitProjectLine(const QString &line)
     return {line.left(eq), line.mid(eq + 1)};
 }
 
-QString projectValueText(const DialParameter &parameter, const DialDesign &design)
+QString projectValueText(const DialParameter &parameter, const DialDesign &design, int index)
 {
-    switch (parameter.kind) {
-    case DialParameterKind::Number:
-        if (parameter.legacy)
-            return roundedIntegerText(legacyWholeValue(parameter, design.*parameter.number));
-        return decimalText(design.*parameter.number, parameter.decimals);
-    case DialParameterKind::Decimal:
-        return decimalText(design.*parameter.number, parameter.decimals);
-    case DialParameterKind::OptionalDecimal: {
-        const std::optional<double> &value = design.*parameter.optionalNumber;
-        return value ? decimalText(*value, parameter.decimals) : QString();
-    }
-    case DialParameterKind::Check:
-        return design.*parameter.check ? QStringLiteral("true") : QStringLiteral("false");
-    case DialParameterKind::Choice: {
-        const int index = design.*parameter.choice;
-        const bool known = index >= 0 && index < int(parameter.choices.size());
-        return QString::fromLatin1(parameter.choices[known ? index : 0].value);
-    }
-    case DialParameterKind::Colour:
-        return formatColour(design.*parameter.colour);
-    case DialParameterKind::OptionalColour: {
-        const std::optional<TAlphaColor> &colour = design.*parameter.optionalColour;
-        return colour ? formatColour(*colour) : QString();
-    }
-    case DialParameterKind::FontName:
-    case DialParameterKind::Text:
-    case DialParameterKind::TextList:
-    case DialParameterKind::BandList:
-    case DialParameterKind::NumberList:
-        return design.*parameter.text;
-    }
-    return QStringLiteral("unknown");
+    return parameter.valueKind().format(parameter, parameter.get(design, index));
 }
 
-void setProjectValue(const DialParameter &parameter, DialDesign &design, const QString &text)
+void setProjectValue(const DialParameter &parameter, DialDesign &design, const QString &text,
+                     int index)
 {
-    static const DialDesign start;
-    switch (parameter.kind) {
-    case DialParameterKind::Number:
-        if (parameter.legacy) {
-            bool ok = false;
-            const int value = text.toInt(&ok);
-            design.*parameter.number = clampParameterValue(parameter, ok ? value : 0);
-            break;
-        }
-        Q_FALLTHROUGH();
-    case DialParameterKind::Decimal: {
-        const std::optional<double> value = parsedNumber(text);
-        design.*parameter.number = value ? clampParameterValue(parameter, *value)
-                                         : start.*parameter.number;
-        break;
-    }
-    case DialParameterKind::OptionalDecimal: {
-        const std::optional<double> value = parsedNumber(text);
-        design.*parameter.optionalNumber = value
-            ? std::optional<double>(clampParameterValue(parameter, *value))
-            : start.*parameter.optionalNumber;
-        break;
-    }
-    case DialParameterKind::Check:
-        design.*parameter.check = text.toLower() == QLatin1String("true");
-        break;
-    case DialParameterKind::Choice: {
-        const int index = parameter.choiceIndex(text.trimmed().toLower());
-        design.*parameter.choice = index >= 0 ? index : start.*parameter.choice;
-        break;
-    }
-    case DialParameterKind::Colour: {
-        const std::optional<TAlphaColor> colour = parseColour(text.trimmed());
-        design.*parameter.colour = colour ? *colour : start.*parameter.colour;
-        break;
-    }
-    case DialParameterKind::OptionalColour:
-        design.*parameter.optionalColour = parseColour(text.trimmed());
-        break;
-    case DialParameterKind::FontName:
-    case DialParameterKind::TextList:
-    case DialParameterKind::BandList:
-    case DialParameterKind::NumberList:
-        design.*parameter.text = text;
-        break;
-    case DialParameterKind::Text:
-        design.*parameter.text = parameter.maxLength > 0 ? text.left(parameter.maxLength) : text;
-        break;
-    }
+    setValueAt(design, {&parameter, index}, parameter.valueKind().read(parameter, text));
 }
 
-bool checkProjectValue(const DialParameter &parameter, const QString &value, QString *error,
-                       const QString &keyPrefix)
+bool checkProjectValue(const DialKey &key, const QString &value, QString *error)
 {
-    auto refuse = [&](const QString &what, const QString &hint = QString()) {
-        if (error)
-            *error = QStringLiteral("%1: %2: %3").arg(keyPrefix + parameter.name(), what, value)
-                + hint;
-        return false;
-    };
-    switch (parameter.kind) {
-    case DialParameterKind::Number:
-        if (takesWholeNumbers(parameter)) {
-            if (!isWholeNumberText(value)) {
-                const DialParameter *exact = exactCompanionOf(parameter);
-                if (exact && parsedNumber(value))
-                    return refuse(QStringLiteral("not a whole number"),
-                                  QStringLiteral(" (for tenths use %1=%2)")
-                                      .arg(keyPrefix + exact->name(), value.trimmed()));
-                return refuse(QStringLiteral("not a whole number"));
-            }
-            // More digits than the reader takes would read as 0 (classic) or the start value.
-            bool ok = true;
-            if (parameter.legacy)
-                value.toInt(&ok);
-            else
-                ok = parsedNumber(value).has_value();
-            return ok ? true : refuse(QStringLiteral("too large a number"));
-        }
-        Q_FALLTHROUGH();
-    case DialParameterKind::Decimal: {
-        const std::optional<double> number = parsedNumber(value);
-        // What rounds to 0 at the places the parameter keeps is 0 too.
-        if (number && parameter.nonZero
-            && std::abs(*number) < 0.5 * std::pow(10.0, -parameter.decimals))
-            return refuse(QStringLiteral("not a number other than 0"));
-        return number ? true : refuse(QStringLiteral("not a number"));
-    }
-    case DialParameterKind::OptionalDecimal:
-        return value.trimmed().isEmpty() || parsedNumber(value)
-            ? true
-            : refuse(QStringLiteral("not a number or nothing"));
-    case DialParameterKind::Check:
-        return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-                || value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
-            ? true
-            : refuse(QStringLiteral("not one of ") + parameter.rangeText());
-    case DialParameterKind::Choice:
-        return parameter.choiceIndex(value.trimmed().toLower()) >= 0
-            ? true
-            : refuse(QStringLiteral("not one of ") + parameter.rangeText());
-    case DialParameterKind::Colour:
-        return parseColour(value.trimmed()) ? true : refuse(QStringLiteral("not a colour #RRGGBB"));
-    case DialParameterKind::OptionalColour:
-        return value.trimmed().isEmpty() || parseColour(value.trimmed())
-            ? true
-            : refuse(QStringLiteral("not a colour #RRGGBB or nothing"));
-    case DialParameterKind::BandList: {
-        // Every item must be a band; a file would skip the others silently.
-        const QStringList items = value.split(u';', Qt::SkipEmptyParts);
-        const bool allBands = std::all_of(items.cbegin(), items.cend(), [](const QString &i) {
-            return i.trimmed().isEmpty() || parseBands(i).size() == 1;
-        });
-        return allBands ? true : refuse(QStringLiteral("not bands from,to,#RRGGBB;..."));
-    }
-    case DialParameterKind::NumberList: {
-        bool ok = false;
-        parseValueList(value, &ok);
-        return ok ? true : refuse(QStringLiteral("not numbers that only rise or only fall"));
-    }
-    case DialParameterKind::FontName:
-    case DialParameterKind::Text:
-    case DialParameterKind::TextList:
+    QString hint;
+    const QString problem = key.parameter->valueKind().problem(*key.parameter, key.index, value,
+                                                               &hint);
+    if (problem.isEmpty())
         return true;
-    }
-    return refuse(QStringLiteral("not a value it takes"));
+    if (error)
+        *error = QStringLiteral("%1: %2: %3").arg(dialKeyText(key), problem, value) + hint;
+    return false;
 }
 
 QString projectValueKind(const DialParameter &parameter)
 {
-    switch (parameter.kind) {
-    case DialParameterKind::Number:
-        return takesWholeNumbers(parameter) ? QStringLiteral("whole") : QStringLiteral("tenths");
-    case DialParameterKind::Decimal:
-        return QStringLiteral("decimal");
-    case DialParameterKind::OptionalDecimal:
-        return QStringLiteral("optional-decimal");
-    case DialParameterKind::Check:
-        return QStringLiteral("check");
-    case DialParameterKind::Choice:
-        return QStringLiteral("choice");
-    case DialParameterKind::Text:
-        return QStringLiteral("text");
-    case DialParameterKind::TextList:
-        return QStringLiteral("text-list");
-    case DialParameterKind::FontName:
-        return QStringLiteral("font");
-    case DialParameterKind::Colour:
-        return QStringLiteral("colour");
-    case DialParameterKind::OptionalColour:
-        return QStringLiteral("optional-colour");
-    case DialParameterKind::BandList:
-        return QStringLiteral("band-list");
-    case DialParameterKind::NumberList:
-        return QStringLiteral("number-list");
-    }
-    return QStringLiteral("unknown");
+    return QString::fromLatin1(parameter.valueKind().name);
 }
 
-bool writesProjectLine(const DialParameter &parameter, const DialDesign &design)
+bool writesProjectLine(const DialParameter &parameter, const DialDesign &design, int index)
 {
     if (parameter.legacy)
         return true;
     if (parameter.exactCompanion) {
-        const double value = design.*parameter.number;
+        const double value = parameter.numberIn(design, index);
         return value != roundHalfEven(value);
     }
-    return !hasDefaultValue(parameter, design);
+    return !hasDefaultValue(parameter, design, index);
 }
 
 namespace {
 
-void addLines(QStringList &lines, const DialDesign &design, bool dialWide, const QString &prefix)
+// The lines of one item (or of the dial's own values), each key as dialKeyText() writes it.
+void addLines(QStringList &lines, const DialDesign &design, ItemType type, int index)
 {
     for (const DialParameter *p : projectFileOrder()) {
-        if (p->dialScope != dialWide || !writesProjectLine(*p, design))
+        if (p->item != type || !writesProjectLine(*p, design, index))
             continue;
-        // A further ring names its font even when blank: it would start as ring 1's.
-        const QString value = projectValueText(*p, design);
-        if (!value.isEmpty() || !prefix.isEmpty())
-            lines << prefix + p->name() + u'=' + value;
+        const DialKey key{p, index};
+        const QString name = dialKeyText(key);
+        // A prefixed item names even an empty value: it would start as the first item's.
+        const QString value = projectValueText(*p, design, index);
+        if (!value.isEmpty() || name != p->name())
+            lines << name + u'=' + value;
     }
 }
 
-// The ring count a line gives, 1 to 4; none for a value that is not a whole number.
-std::optional<int> ringCountOf(const QString &value)
+// The item count a line gives, within the list's range; none for a value that is not a whole
+// number.
+std::optional<int> itemCountOf(const ItemList &list, const QString &value)
 {
     bool ok = false;
     const int count = value.trimmed().toInt(&ok);
     if (!ok)
         return std::nullopt;
-    return std::clamp(count, 1, MaxRings);
+    return std::clamp(count, list.minCount, list.maxCount);
+}
+
+const ItemList *listCountedBy(const QString &key)
+{
+    for (const ItemList &list : itemLists())
+        if (key == QLatin1String(list.countKey))
+            return &list;
+    return nullptr;
 }
 
 } // namespace
@@ -410,30 +200,18 @@ std::optional<int> ringCountOf(const QString &value)
 QStringList projectLines(const DialDesign &design)
 {
     QStringList lines;
-    addLines(lines, design, false, QString());
-    addLines(lines, design, true, QString());
-    if (ringCount(design) > 1)
-        lines << QString::fromLatin1(RingCountKey) + u'=' + QString::number(ringCount(design));
-    for (int i = 1; i < ringCount(design); ++i)
-        addLines(lines, design.moreRings[size_t(i - 1)], false,
-                 QStringLiteral("ring%1.").arg(i + 1));
+    for (const ItemList &list : itemLists())
+        if (list.firstPlain)
+            addLines(lines, design, list.type, 0);
+    addLines(lines, design, ItemType::Dial, 0);
+    for (const ItemList &list : itemLists()) {
+        const int count = list.count(design);
+        if (count > list.minCount)
+            lines << QString::fromLatin1(list.countKey) + u'=' + QString::number(count);
+        for (int i = list.firstPlain ? 1 : 0; i < count; ++i)
+            addLines(lines, design, list.type, i);
+    }
     return lines;
-}
-
-RingKey splitRingKey(const QString &key)
-{
-    if (!key.startsWith(QLatin1String("ring")))
-        return {1, key};
-    const qsizetype dot = key.indexOf(u'.');
-    if (dot < 0)
-        return {1, key};
-    bool ok = false;
-    const int ring = QStringView(key).sliced(4, dot - 4).toInt(&ok);
-    const bool digitsOnly = dot > 4
-        && std::all_of(key.cbegin() + 4, key.cbegin() + dot,
-                       [](QChar c) { return c >= u'0' && c <= u'9'; });
-    const bool held = ok && digitsOnly && ring >= 2 && ring <= MaxRings;
-    return {held ? ring : 0, key.mid(dot + 1)};
 }
 
 const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
@@ -448,8 +226,8 @@ const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
 const DialParameter *applyProjectLine(const QString &line, DesignState &state)
 {
     const DialParameter *p = applyProjectLine(line, state.design);
-    if (p && p->kind == DialParameterKind::FontName)
-        state.labelFont = labelFontAfter(state.design, state.labelFont);
+    if (p && p->kind == ValueKindId::Font)
+        state.labelFont = labelFontAfter(state.design.rings.front(), state.labelFont);
     return p;
 }
 
@@ -463,34 +241,35 @@ void applyProjectLines(const QStringList &lines, DialDesign &design)
 void applyProjectLines(const QStringList &lines, DesignState &state)
 {
     resetNewerParameters(state.design);
-    int count = 1;
-    for (const QString &line : lines) {
-        const ProjectLine entry = splitProjectLine(line);
-        if (entry.name == QLatin1String(RingCountKey))
-            count = ringCountOf(entry.value).value_or(count);
-    }
     for (const QString &line : lines)
         applyProjectLine(line, state);
-    setRingCount(state.design, count);
-    for (const QString &line : lines) {
-        const ProjectLine entry = splitProjectLine(line);
-        const RingKey key = splitRingKey(entry.name);
-        if (key.ring < 2 || key.ring > count || key.name == entry.name)
-            continue;
-        const DialParameter *p = findDialParameter(key.name);
-        if (p && !p->dialScope)
-            setProjectValue(*p, state.design.moreRings[size_t(key.ring - 2)], entry.value);
+    for (const ItemList &list : itemLists()) {
+        int count = list.count(state.design);
+        for (const QString &line : lines) {
+            const ProjectLine entry = splitProjectLine(line);
+            if (entry.name == QLatin1String(list.countKey))
+                count = itemCountOf(list, entry.value).value_or(count);
+        }
+        list.setCount(state.design, count);
+        for (const QString &line : lines) {
+            const ProjectLine entry = splitProjectLine(line);
+            const ParsedKey key = parseDialKey(entry.name);
+            if (key.list != &list || !key.prefixed || !key.parameter || key.index < 0
+                || key.index >= count)
+                continue;
+            setProjectValue(*key.parameter, state.design, entry.value, key.index);
+        }
     }
 }
 
 namespace {
 
-// What a setting names: the ring count, or a parameter of a ring (0 for none).
+// What a setting names: an item count, or one value.
 struct SettingTarget
 {
-    bool ringCount = false;
-    int ring = 0;
-    const DialParameter *parameter = nullptr;
+    const ItemList *countOf = nullptr;
+    DialKey key;
+    bool prefixed = false;
 };
 
 bool findSetting(const QString &setting, SettingTarget *target, QString *error)
@@ -503,29 +282,24 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
     const ProjectLine line = splitProjectLine(setting);
     if (line.name.isEmpty())
         return refuse(QStringLiteral("--set needs KEY=VALUE: %1").arg(setting));
-    if (line.name == QLatin1String(RingCountKey)) {
-        target->ringCount = true;
+    if (const ItemList *list = listCountedBy(line.name)) {
+        target->countOf = list;
         bool ok = false;
         const int count = line.value.trimmed().toInt(&ok);
-        if (!ok || count < 1 || count > MaxRings)
-            return refuse(QStringLiteral("%1: not a ring count from 1 to %2: %3")
-                              .arg(line.name)
-                              .arg(MaxRings)
+        if (!ok || count < list->minCount || count > list->maxCount)
+            return refuse(QStringLiteral("%1: not a %2 count from %3 to %4: %5")
+                              .arg(line.name, QLatin1String(list->prefix))
+                              .arg(list->minCount)
+                              .arg(list->maxCount)
                               .arg(line.value));
         return true;
     }
-    const RingKey key = splitRingKey(line.name);
-    const DialParameter *p = findDialParameter(key.name);
-    const bool prefixed = key.name != line.name;
-    if (key.ring == 0 || !p || (prefixed && p->dialScope))
+    const ParsedKey key = parseDialKey(line.name);
+    if (key.index < 0 || !key.parameter)
         return refuse(QStringLiteral("unknown key %1").arg(line.name));
-    target->ring = key.ring;
-    target->parameter = p;
-    QString problem;
-    if (!checkProjectValue(*p, line.value, &problem,
-                           prefixed ? QStringLiteral("ring%1.").arg(key.ring) : QString()))
-        return refuse(problem);
-    return true;
+    target->key = {key.parameter, key.index};
+    target->prefixed = key.prefixed;
+    return checkProjectValue(target->key, line.value, error);
 }
 
 } // namespace
@@ -542,23 +316,23 @@ bool applySetting(const QString &setting, DesignState &state, QString *error)
     SettingTarget target;
     if (!findSetting(setting, &target, error))
         return false;
-    if (target.ringCount) {
-        setRingCount(state.design, line.value.trimmed().toInt());
+    if (target.countOf) {
+        target.countOf->setCount(state.design, line.value.trimmed().toInt());
         return true;
     }
-    if (target.ring > ringCount(state.design)) {
+    if (!holdsItem(state.design, target.key)) {
+        const ItemList &list = itemList(target.key.parameter->item);
         if (error)
-            *error = QStringLiteral("%1: the design has no ring %2; add rings with %3=%2")
-                         .arg(line.name)
-                         .arg(target.ring)
-                         .arg(QLatin1String(RingCountKey));
+            *error = QStringLiteral("%1: the design has no %2 %3; add %2s with %4=%3")
+                         .arg(line.name, QLatin1String(list.prefix))
+                         .arg(target.key.index + 1)
+                         .arg(QLatin1String(list.countKey));
         return false;
     }
-    if (target.ring == 1)
+    if (!target.prefixed)
         applyProjectLine(setting, state);
     else
-        setProjectValue(*target.parameter, state.design.moreRings[size_t(target.ring - 2)],
-                        line.value);
+        setProjectValue(*target.key.parameter, state.design, line.value, target.key.index);
     return true;
 }
 
@@ -590,7 +364,7 @@ bool readProjectFile(const QString &path, QStringList *lines, QString *error)
     QStringList decoded = decodeProjectText(bytes);
     // A picture or a document picked by mistake: nothing in it is a design.
     const bool anyParameter = std::any_of(decoded.cbegin(), decoded.cend(), [](const QString &l) {
-        return findDialParameter(splitRingKey(splitProjectLine(l).name).name) != nullptr;
+        return parseDialKey(splitProjectLine(l).name).parameter != nullptr;
     });
     if (!anyParameter) {
         if (error)

@@ -33,29 +33,29 @@ ProjectLine splitProjectLine(const QString &line);
 // A parameter's value as the file holds it: the classic numbers as whole numbers (a width in
 // tenths as its nearest whole number, at least 1 above zero), other numbers in the C locale
 // with the decimals they need, "true"/"false", choices in lower case, texts unchanged.
-QString projectValueText(const DialParameter &parameter, const DialDesign &design);
-// Reads a value back the way the parameter's control takes it. A classic number that is not
-// an integer counts as 0 and is then kept within the control's range; a newer one that does
-// not parse gives its start value. A check is on exactly for "true" in any letter case.
-void setProjectValue(const DialParameter &parameter, DialDesign &design, const QString &text);
+QString projectValueText(const DialParameter &parameter, const DialDesign &design, int index = 0);
+// Reads a value back into item `index` the way the parameter's control takes it. A classic
+// number that is not an integer counts as 0 and is then kept within the control's range; a
+// newer one that does not parse gives its start value. A check is on exactly for "true" in
+// any letter case.
+void setProjectValue(const DialParameter &parameter, DialDesign &design, const QString &text,
+                     int index = 0);
 
-// Whether `value` is one the parameter's line takes as it is, rather than falling back: "true" or
+// Whether `value` is one the line of `key` takes as it is, rather than falling back: "true" or
 // "false" in any letter case for a check, a whole number for a whole one (the classic widths
 // included: their tenths go in their exact line), a finite C-locale number for a decimal one
 // (nothing for an optional one), one of the values for a choice, anything for a text. Numbers
-// out of range pass; reading brings them in. Reading files stays lenient; this is for
-// values a user gives one by one. On refusal sets *error to "key: what is wrong: value".
-// `keyPrefix` ("ring2.") goes before every key the message names.
-bool checkProjectValue(const DialParameter &parameter, const QString &value, QString *error,
-                       const QString &keyPrefix = QString());
+// out of range pass; reading brings them in. Reading files stays lenient; this is for values a
+// user gives one by one. On refusal sets *error to "key: what is wrong: value".
+bool checkProjectValue(const DialKey &key, const QString &value, QString *error);
 // The kind of value a parameter's line takes, in a word: whole, tenths, decimal,
-// optional-decimal, check, choice, text, text-list or font.
+// optional-decimal, check, choice, text, text-list, font and so on.
 QString projectValueKind(const DialParameter &parameter);
 
-// Whether a file for `design` has a line for `parameter`: the sixteen classic ones always,
-// the fine value of a width when it is not whole, the others when they are not at their
-// start value. So a design that uses nothing newer saves to the classic sixteen lines.
-bool writesProjectLine(const DialParameter &parameter, const DialDesign &design);
+// Whether a file has a line for the parameter of item `index`: the sixteen classic ones
+// always, the fine value of a width when it is not whole, the others when they are not at
+// their start value. So a design that uses nothing newer saves to the classic sixteen lines.
+bool writesProjectLine(const DialParameter &parameter, const DialDesign &design, int index = 0);
 // The lines of a whole file for a design; a parameter with an empty value has no line. Ring 1
 // and the dial-wide parameters keep their plain keys; rings 2 to 4 follow the line that counts
 // them, each as a block of "ringN."-prefixed lines: the sixteen classic ones always (a blank
@@ -66,33 +66,24 @@ QStringList projectLines(const DialDesign &design);
 // The line that says how many rings a dial has, written only for more than one.
 inline constexpr auto RingCountKey = "edRingCount";
 
-// A line's key as the ring it names and the parameter's name: "ring2.edGridCount" is ring 2's
-// edGridCount, a plain key is ring 1's (or the dial's). Ring 0 for a prefix that names no ring
-// a file can hold ("ring1.", "ring5.").
-struct RingKey
-{
-    int ring = 1;
-    QString name;
-};
-RingKey splitRingKey(const QString &key);
-// Applies one line naming a parameter (exact letter case) and returns that parameter, or null
-// for a line that names none.
+// Applies one line with a plain key (exact letter case): ring 1's values and the dial's own.
+// Returns the parameter it set, or null for a line that sets none.
 const DialParameter *applyProjectLine(const QString &line, DialDesign &design);
 // The same over a design state: a font line is taken as the window's font box takes it, so a
 // font name of blanks keeps the font drawn before it.
 const DialParameter *applyProjectLine(const QString &line, DesignState &state);
 // Sets every newer parameter to its start value and keeps ring 1 alone, then applies every line
 // naming a parameter in file order; the rest is skipped. So a file draws the same whatever was
-// shown before, while a classic control no line names keeps its value. The last ring count
-// line gives the rings (1 to 4); rings 2 and on start as ring 1's classic values once every
-// plain line is read, then take their own lines, so no line's place changes the result.
+// shown before, while a classic control no line names keeps its value. The last count line of
+// a list gives its items (rings: 1 to 4); rings 2 and on start as ring 1's classic values once
+// every plain line is read, then take their own lines, so no line's place changes the result.
 void applyProjectLines(const QStringList &lines, DialDesign &design);
 // The same over a design state, each line as applyProjectLine over a state takes it.
 void applyProjectLines(const QStringList &lines, DesignState &state);
 
 // One KEY=VALUE a user gives on the command line, checked as checkProjectValue() checks it:
-// a ring count, a plain key or a "ringN." one. checkSetting() sees only the text;
-// applySetting() also refuses a ring the design does not have.
+// an item count, a plain key or a prefixed one. checkSetting() sees only the text;
+// applySetting() also refuses an item the design does not have.
 bool checkSetting(const QString &setting, QString *error);
 bool applySetting(const QString &setting, DesignState &state, QString *error);
 

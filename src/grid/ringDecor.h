@@ -2,6 +2,7 @@
 
 #include "gridTypes.h"
 #include "scaleLaw.h"
+#include "valueCodecs.h"
 
 #include <QList>
 

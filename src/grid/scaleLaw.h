@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Where values stand on a ring: the law that turns a value into a fraction of the sweep, the
 // values of the main marks and of the dividers between them, and the coloured bands that mark
@@ -16,7 +17,6 @@ enum class ScaleLaw { Linear, Log, Power, DbAmplitude, DbPower };
 
 // Limits that keep drawing bounded whatever a file holds; longer input is cut, never refused.
 inline constexpr int MaxValueItems = 200;
-inline constexpr int MaxBands = 16;
 
 struct ScaleMapping
 {
@@ -61,29 +61,14 @@ QList<double> dividerValues(double from, double to, int steps);
 // An empty or blank text gives {} with *ok true.
 QList<double> parseValueList(const QString &text, bool *ok = nullptr);
 QString formatValueList(const QList<double> &values);
+// Why parseValueList() refuses `text`, as one sentence ("\"x\" is not a number."), or "" for a
+// list it takes (or none).
+QString valueListProblem(const QString &text);
 
-// A colour as files hold it: "#RRGGBB" or "#AARRGGBB", hex digits in either case. Anything
-// else gives nullopt.
-std::optional<TAlphaColor> parseColour(const QString &text);
-// "#RRGGBB" when opaque, else "#AARRGGBB", upper-case hex.
-QString formatColour(TAlphaColor colour);
-
-struct ScaleBand
-{
-    double from = 0;
-    double to = 0;
-    TAlphaColor colour = 0xFFE00000u;
-    friend bool operator==(const ScaleBand &a, const ScaleBand &b)
-    {
-        return a.from == b.from && a.to == b.to && a.colour == b.colour;
-    }
-};
-
-// Items "from,to,#colour" separated by ";", e.g. "180,220,#E00000;0,40,#00A000"; blanks around
-// parts allowed; an item that does not have exactly these three valid parts is skipped. At most
-// MaxBands bands are kept.
-QList<ScaleBand> parseBands(const QString &text);
-QString formatBands(const QList<ScaleBand> &bands);
+// A scale's first and last value: the ends of a list of main mark values when there is one,
+// else the start and end values, Label Max standing in for an end not given.
+std::pair<double, double> scaleEnds(const QList<double> &markValues, double start,
+                                    std::optional<double> end, double labelMax);
 
 // A value in SI notation with 3 significant digits: 1000 "1k", 10000 "10k", 1.5e6 "1.5M",
 // 0.001 "1m", 0.0001 "100µ", 0 "0", -2500 "-2.5k", 123456 "123k". Prefixes from p (1e-12) to

@@ -1,5 +1,7 @@
 #include "textShapes.h"
 
+#include "labelFont.h"
+
 #include <QCache>
 #include <QFont>
 #include <QFontMetricsF>
@@ -19,12 +21,18 @@ struct Caches
 {
     QCache<QString, TextShapes::Face> faces{MaxFaces};
     QCache<QString, qreal> advances{MaxTexts};
-    QCache<QString, QRectF> inks{MaxTexts};
+    unsigned epoch = fontEpoch();
 };
 
+// The calling thread's caches, emptied first when fonts changed since they were filled.
 Caches &caches()
 {
     thread_local Caches c;
+    if (c.epoch != fontEpoch()) {
+        c.faces.clear();
+        c.advances.clear();
+        c.epoch = fontEpoch();
+    }
     return c;
 }
 
@@ -78,19 +86,11 @@ qreal TextShapes::advance(const QString &key, const QString &text, const QFont &
                 [&] { return QFontMetricsF(font, device).horizontalAdvance(text); });
 }
 
-QRectF TextShapes::ink(const QString &key, const QString &text, const QFont &font,
-                       QPaintDevice *device)
-{
-    return kept(caches().inks, key, text,
-                [&] { return QFontMetricsF(font, device).boundingRect(text); });
-}
-
 void TextShapes::clear()
 {
     Caches &c = caches();
     c.faces.clear();
     c.advances.clear();
-    c.inks.clear();
 }
 
 void TextShapes::setEnabled(bool on)

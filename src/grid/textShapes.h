@@ -30,10 +30,7 @@ public:
     Face face(const QString &key, const QFont &font, QPaintDevice *device);
     // The text's advance width.
     qreal advance(const QString &key, const QString &text, const QFont &font, QPaintDevice *device);
-    // The box the text's glyphs cover when its baseline starts at (0, 0).
-    QRectF ink(const QString &key, const QString &text, const QFont &font, QPaintDevice *device);
-
-    // Empties the caches (when fonts change under a running program).
+    // Empties the caches. They also empty themselves once fonts changed (see fontsChanged()).
     void clear();
     // Turns caching off for tests that compare with uncached measuring; on by default.
     static void setEnabled(bool on);

@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     DesignState set = initialDesignState(DialDesign());
     for (const QString &line : lines) {
         const ProjectLine entry = splitProjectLine(line);
-        if (const DialParameter *p = findDialParameter(entry.name))
-            checkProjectValue(*p, entry.value, nullptr);
+        const ParsedKey key = parseDialKey(entry.name);
+        if (key.parameter && key.index >= 0)
+            checkProjectValue({key.parameter, key.index}, entry.value, nullptr);
         checkSetting(line, nullptr);
         applySetting(line, set, nullptr);
     }
@@ -62,20 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Band and value lists are kept as typed, items the drawing skips included; the strict
     // check refuses those on purpose.
-    for (int i = 0; i < ringCount(design); ++i) {
-        const DialDesign ring = ringDesign(design, i);
-        for (const DialParameter *p : projectFileOrder()) {
-            const bool keptAsTyped = p->kind == DialParameterKind::BandList
-                || p->kind == DialParameterKind::NumberList;
-            if (!keptAsTyped && !checkProjectValue(*p, projectValueText(*p, ring), nullptr))
+    for (const DialParameter *p : projectFileOrder()) {
+        const bool keptAsTyped = p->kind == ValueKindId::BandList
+            || p->kind == ValueKindId::NumberList;
+        for (int i = 0; i < itemCount(design, p->item); ++i)
+            if (!keptAsTyped
+                && !checkProjectValue({p, i}, projectValueText(*p, design, i), nullptr))
                 std::abort();
-        }
+    }
+    for (const RingDesign &ring : design.rings)
         if (QString::fromUtf8(ring.fontName.toUtf8()) != ring.fontName)
             return 0;
-    }
 
     DialDesign again;
-    again.fontName = design.fontName; // an empty font writes no line, so carry it over
+    // An empty font writes no line, so carry it over.
+    again.rings.front().fontName = design.rings.front().fontName;
     applyProjectLines(decodeProjectText(encodeProjectText(projectLines(design))), again);
     if (again != design)
         std::abort();

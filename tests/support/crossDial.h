@@ -20,10 +20,11 @@ inline TGridHelper crossDial()
 inline DialDesign crossDesign()
 {
     DialDesign d;
-    d.gridCount = 4;
-    d.angleLength = 270;
-    d.gridRadius = 99;
-    d.gridLength = 1;
-    d.gridWidth = 1;
+    RingDesign &r = d.rings.front();
+    r.gridCount = 4;
+    r.angleLength = 270;
+    r.gridRadius = 99;
+    r.gridLength = 1;
+    r.gridWidth = 1;
     return d;
 }

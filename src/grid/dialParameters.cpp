@@ -1,0 +1,512 @@
+// The parameter table: every value of a dial, how it is named, ranged and reached, and when it
+// does anything.
+
+#include "dialDesign.h"
+
+#include "scaleFormat.h"
+#include "scaleLaw.h"
+#include "valueCodecs.h"
+
+#include <algorithm>
+
+namespace {
+
+using K = ValueKindId;
+using R = RingDesign;
+using D = DialDesign;
+
+// Where the items of each type live in a design.
+template <class Item> struct ItemAccess;
+
+template <> struct ItemAccess<RingDesign>
+{
+    static constexpr ItemType type = ItemType::Ring;
+    static const RingDesign &of(const DialDesign &d, int i)
+    {
+        Q_ASSERT(i >= 0 && i < int(d.rings.size()));
+        return d.rings[size_t(i)];
+    }
+    static RingDesign &of(DialDesign &d, int i)
+    {
+        Q_ASSERT(i >= 0 && i < int(d.rings.size()));
+        return d.rings[size_t(i)];
+    }
+};
+
+template <> struct ItemAccess<DialDesign>
+{
+    static constexpr ItemType type = ItemType::Dial;
+    static const DialDesign &of(const DialDesign &d, int) { return d; }
+    static DialDesign &of(DialDesign &d, int) { return d; }
+};
+
+template <class Member> struct MemberOf;
+template <class Item, class Value> struct MemberOf<Value Item::*>
+{
+    using ItemType = Item;
+    using ValueType = Value;
+};
+
+template <auto Field> DialValue getField(const DialDesign &d, int index)
+{
+    using Item = typename MemberOf<decltype(Field)>::ItemType;
+    return ItemAccess<Item>::of(d, index).*Field;
+}
+
+template <auto Field> void setField(DialDesign &d, int index, const DialValue &value)
+{
+    using Member = MemberOf<decltype(Field)>;
+    if (const auto *v = std::get_if<typename Member::ValueType>(&value))
+        ItemAccess<typename Member::ItemType>::of(d, index).*Field = *v;
+}
+
+// A row reaching `Field` of its item.
+template <auto Field>
+DialParameter row(const char *name, const char *caption, const char *hint, K kind)
+{
+    using Item = typename MemberOf<decltype(Field)>::ItemType;
+    DialParameter p;
+    p.objectName = name;
+    p.caption = caption;
+    p.hint = hint;
+    p.kind = kind;
+    p.item = ItemAccess<Item>::type;
+    p.get = &getField<Field>;
+    p.set = &setField<Field>;
+    return p;
+}
+
+// The sixteen classic rows.
+template <auto Field>
+DialParameter number(const char *name, const char *caption, int maximum, const char *unit,
+                     const char *hint)
+{
+    DialParameter p = row<Field>(name, caption, hint, K::Whole);
+    p.maximum = maximum;
+    p.unit = unit;
+    p.legacy = true;
+    return p;
+}
+
+template <auto Field> DialParameter check(const char *name, const char *caption, const char *hint)
+{
+    DialParameter p = row<Field>(name, caption, hint, K::Check);
+    p.legacy = true;
+    return p;
+}
+
+DialParameter withFullCaption(const char *fullCaption, DialParameter p)
+{
+    p.fullCaption = fullCaption;
+    return p;
+}
+
+// Widths take tenths: a hairline on a watch dial is a fraction of a percent.
+DialParameter inTenths(DialParameter p)
+{
+    p.decimals = 1;
+    if (!p.legacy)
+        p.kind = K::Tenths;
+    return p;
+}
+
+// A classic width whose tenths a line of their own keeps.
+DialParameter exactIn(const char *exactName, DialParameter p)
+{
+    p.exactName = exactName;
+    return p;
+}
+
+// The file line that keeps a width's tenths beside the classic whole-number line.
+template <auto Field> DialParameter exactWidth(const char *name)
+{
+    DialParameter p = row<Field>(name, "", "", K::Decimal);
+    p.maximum = 10;
+    p.decimals = 1;
+    p.exactCompanion = true;
+    return p;
+}
+
+// The newer parameters: each belongs to a group of the panel.
+template <auto Field>
+DialParameter newer(const char *group, const char *name, const char *caption, K kind,
+                    const char *hint)
+{
+    DialParameter p = row<Field>(name, caption, hint, kind);
+    p.group = group;
+    return p;
+}
+
+template <auto Field>
+DialParameter whole(const char *group, const char *name, const char *caption, double minimum,
+                    double maximum, const char *unit, const char *hint)
+{
+    DialParameter p = newer<Field>(group, name, caption, K::Whole, hint);
+    p.minimum = minimum;
+    p.maximum = maximum;
+    p.unit = unit;
+    return p;
+}
+
+template <auto Field>
+DialParameter decimal(const char *group, const char *name, const char *caption, int decimals,
+                      double limit, const char *hint, K kind = K::Decimal)
+{
+    DialParameter p = newer<Field>(group, name, caption, kind, hint);
+    p.minimum = -limit;
+    p.maximum = limit;
+    p.decimals = decimals;
+    return p;
+}
+
+template <auto Field>
+DialParameter choice(const char *group, const char *name, const char *caption,
+                     std::vector<DialChoice> choices, const char *hint)
+{
+    DialParameter p = newer<Field>(group, name, caption, K::Choice, hint);
+    p.choices = std::move(choices);
+    return p;
+}
+
+template <auto Field>
+DialParameter text(const char *group, const char *name, const char *caption, K kind, int maxLength,
+                   const char *hint)
+{
+    DialParameter p = newer<Field>(group, name, caption, kind, hint);
+    p.maxLength = maxLength;
+    return p;
+}
+
+DialParameter ranged(double minimum, double maximum, DialParameter p)
+{
+    p.minimum = minimum;
+    p.maximum = maximum;
+    return p;
+}
+
+DialParameter notZero(DialParameter p)
+{
+    p.nonZero = true;
+    return p;
+}
+
+DialParameter whenEmpty(const char *caption, DialParameter p)
+{
+    p.emptyText = caption;
+    return p;
+}
+
+DialParameter when(bool (*effective)(const DialDesign &, int), DialParameter p)
+{
+    p.effective = effective;
+    return p;
+}
+
+// When the parameters of a ring do anything: Roman numerals take no prefix, numbers no texts,
+// and without medium marks their looks are moot. A list of main mark values stands in for the
+// ends and the count. A ring that follows another takes that ring's angles and law.
+
+template <bool (*Holds)(const RingDesign &)> bool onRing(const DialDesign &d, int index)
+{
+    return Holds(d.rings[size_t(index)]);
+}
+
+bool numbersStyle(const RingDesign &r)
+{
+    return r.labelStyle == int(LabelStyle::Numbers);
+}
+
+// SI labels are numbers too: they take a prefix, a unit, a sign and a decimal comma.
+bool writtenNumbers(const RingDesign &r)
+{
+    return numbersStyle(r) || r.labelStyle == int(LabelStyle::Si);
+}
+
+bool textsStyle(const RingDesign &r)
+{
+    return r.labelStyle == int(LabelStyle::Texts);
+}
+
+bool mediumMarks(const RingDesign &r)
+{
+    return r.mediumEvery > 0;
+}
+
+bool turnsLabels(const RingDesign &r)
+{
+    return r.autorotateLabels;
+}
+
+// Main mark values the ring draws: a list it refuses leaves the ends and the count in charge.
+bool listedValues(const RingDesign &r)
+{
+    bool ok = false;
+    return !parseValueList(r.markValues, &ok).isEmpty() && ok;
+}
+
+bool noListedValues(const RingDesign &r)
+{
+    return !listedValues(r);
+}
+
+// Label Max is the end only while no End value and no list name one.
+bool labelMaxIsTheEnd(const RingDesign &r)
+{
+    return !r.labelEnd && !listedValues(r);
+}
+
+bool arcLine(const RingDesign &r)
+{
+    return r.baseline != 0;
+}
+
+bool anyBand(const RingDesign &r)
+{
+    return !parseBands(r.bands).isEmpty();
+}
+
+// The outline is drawn at the face's radius even without a disc.
+bool faceDrawn(const DialDesign &d, int)
+{
+    return d.faceColor || d.faceOutline > 0;
+}
+
+// A ring follows only a lower one (rings count from 1, `index` from 0).
+bool followsLowerRing(const DialDesign &d, int index)
+{
+    const int link = d.rings[size_t(index)].linkRing;
+    return link >= 1 && link <= index;
+}
+
+bool ownAxis(const DialDesign &d, int index)
+{
+    return !followsLowerRing(d, index);
+}
+
+bool ownPowerLaw(const DialDesign &d, int index)
+{
+    return d.rings[size_t(index)].mapping == int(ScaleLaw::Power) && ownAxis(d, index);
+}
+
+bool laterRing(const DialDesign &, int index)
+{
+    return index > 0;
+}
+
+constexpr char Degrees[] = "\u00b0";
+constexpr char Percent[] = "%";
+
+constexpr char ValuesGroup[] = "Values and text";
+constexpr char PlacementGroup[] = "Label placement";
+constexpr char MarksGroup[] = "Marks";
+constexpr char ColoursGroup[] = "Colours and face";
+constexpr char BandsGroup[] = "Bands and arc line";
+constexpr char LawGroup[] = "Scale law";
+constexpr char FollowGroup[] = "Follow ring";
+
+const std::vector<DialChoice> ShapeChoices{
+    {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
+
+} // namespace
+
+const std::vector<DialParameter> &dialParameters()
+{
+    // clang-format off
+    static const std::vector<DialParameter> table{
+        when(onRing<noListedValues>,
+            number<&R::gridCount>("edGridCount", "Grid count", 50, "",
+               "number of main marks, both ends included. On a full circle the last mark falls "
+               "on the first, so a 12-hour clock needs 13.")),
+        number<&R::dividersCount>("edDividersCount", "Dividers count", 50, "",
+               "number of steps between two main marks: 5 draws four dividers in every gap, "
+               "0 and 1 draw none."),
+        when(ownAxis,
+            number<&R::angleLength>("edAngleLength", "Angle length", 360, Degrees,
+               "how far the scale sweeps from the first main mark to the last, in degrees; "
+               "360\u00b0 is a full circle.")),
+        when(ownAxis,
+            number<&R::angleStart>("edAngleStart", "Angle start", 360, Degrees,
+               "where the first main mark stands, in degrees; 0\u00b0 is 3 o'clock, 270\u00b0 is "
+               "12 o'clock, angles grow clockwise.")),
+        check<&R::labels>("cbLabels", "Labels", "a number at every main mark."),
+        [] {
+            DialParameter p = row<&R::fontName>("edFontName", "Font",
+                 "font of the labels. A font this machine lacks is drawn in a similar one; the "
+                 "project keeps the name.", K::Font);
+            p.legacy = true;
+            return p;
+        }(),
+        when(onRing<labelMaxIsTheEnd>, withFullCaption("Label Maximum number",
+            number<&R::labelMaxNumber>("cbLabelMaxNumber", "Label Max", 400, "",
+                   "the number at the last main mark while End value is empty; the labels "
+                   "count up from 0 in equal steps, rounded to whole numbers."))),
+        number<&R::labelRadius>("edLabelRadius", "Labels radius", 100, Percent,
+               "distance of the labels from the centre, in percent of the dial's radius."),
+        number<&R::labelsSize>("edLabelsSize", "Labels size", 60, Percent,
+               "height of the labels, in percent of the dial's radius."),
+        check<&R::autorotateLabels>("cbAutorotateLabels", "Auto rotate labels",
+              "each label turns with its mark as Turn says; otherwise the labels stand "
+              "upright."),
+        number<&R::gridRadius>("edGridRadius", "Grid radius", 100, Percent,
+               "where the marks start, in percent of the dial's radius from the centre."),
+        number<&R::gridLength>("edGridLength", "Grid length", 100, Percent,
+               "length of the marks, in percent of the dial's radius."),
+        exactIn("edGridWidthExact",
+            inTenths(number<&R::gridWidth>("edGridWidth", "Grid width", 10, Percent,
+               "width of the main marks, in percent of the dial's radius, to a tenth."))),
+        exactIn("edDividerWidthExact",
+            inTenths(number<&R::dividerWidth>("edDividerWidth", "Divider width", 10, Percent,
+               "width of the dividers, in percent of the dial's radius, to a tenth."))),
+        check<&R::hideFirst>("cbHideFirst", "Hide First item",
+              "leaves out the first label; on a full circle the last one stands in its place."),
+        check<&R::hideLast>("cbHideLast", "Hide Last item", "leaves out the last label."),
+
+        exactWidth<&R::gridWidth>("edGridWidthExact"),
+        exactWidth<&R::dividerWidth>("edDividerWidthExact"),
+
+        when(onRing<noListedValues>,
+            decimal<&R::labelStart>(ValuesGroup, "edLabelStart", "Start value", 3, 1e6,
+                "the value at the first main mark.")),
+        when(onRing<noListedValues>, whenEmpty("Label Max",
+            decimal<&R::labelEnd>(ValuesGroup, "edLabelEnd", "End value", 3, 1e6,
+                "the value at the last main mark; below Start value the scale runs down. "
+                "Empty: Label Max.", K::OptionalDecimal))),
+        when(onRing<numbersStyle>,
+            whole<&R::labelDecimals>(ValuesGroup, "edLabelDecimals", "Decimals", 0, 3, "",
+              "places after the decimal point, always shown: 1 writes 0.5 and 1.0.")),
+        choice<&R::labelStyle>(ValuesGroup, "cbLabelStyle", "Label style",
+               {{"numbers", "Numbers"}, {"roman", "Roman (IV)"}, {"roman-iiii", "Roman (IIII)"},
+                {"texts", "Texts"}, {"si", "SI prefixes (1k, 1M)"}},
+               "numbers, Roman numerals (with IV or the clockmakers' IIII), or the texts "
+               "below."),
+        when(onRing<textsStyle>,
+            text<&R::labelTexts>(ValuesGroup, "edLabelTexts", "Texts", K::TextList, 0,
+             "the labels in order, separated by commas (\\, for a comma itself); they repeat "
+             "when there are more marks: N,NE,E,SE,S,SW,W,NW.")),
+        when(onRing<writtenNumbers>,
+            text<&R::labelPrefix>(ValuesGroup, "edLabelPrefix", "Prefix", K::Text, 16,
+             "written before every number.")),
+        when(onRing<writtenNumbers>, withFullCaption("Suffix (unit)",
+            text<&R::labelSuffix>(ValuesGroup, "edLabelSuffix", "Suffix", K::Text, 16,
+                 "written after every number, such as \u00b0 or \" km/h\"."))),
+        when(onRing<writtenNumbers>,
+            newer<&R::labelPlus>(ValuesGroup, "cbLabelPlus", "\"+\" before positive numbers",
+                 K::Check, "writes +1, +2 on scales that run through zero.")),
+        when(onRing<writtenNumbers>,
+            newer<&R::decimalComma>(ValuesGroup, "cbDecimalComma", "Decimal comma", K::Check,
+                 "writes 1,5 instead of 1.5.")),
+        withFullCaption("Label every Nth main mark",
+            whole<&R::labelEvery>(ValuesGroup, "edLabelEvery", "Label every", 1, 50, "",
+                  "labels every Nth main mark, starting with the first; 1 labels them all.")),
+
+        when(onRing<turnsLabels>,
+            choice<&R::labelTurn>(PlacementGroup, "cbLabelTurn", "Turn",
+                   {{"tangent", "Tangent"}, {"tangent-readable", "Tangent, readable"},
+                    {"radial", "Radial"}, {"radial-readable", "Radial, readable"}},
+                   "how turned labels stand: along the circle or along the radius; the "
+                   "readable forms never stand upside down.")),
+        withFullCaption("Label placement",
+            choice<&R::labelPlace>(PlacementGroup, "cbLabelPlace", "Placement",
+               {{"classic", "Classic"}, {"outside", "Outside the radius"},
+                {"centred", "Centred on the radius"}, {"inside", "Inside the radius"}},
+               "where a label stands against Labels radius: wholly outside, centred or wholly "
+               "inside it at every angle; Classic puts its centre half a size beyond.")),
+
+        newer<&R::joinEnds>(MarksGroup, "cbJoinEnds", "Full circle: join ends", K::Check,
+                 "on a 360\u00b0 scale the last mark is not drawn over the first, so a cutter "
+                 "cuts it once."),
+        when(ownAxis,
+            choice<&R::direction>(MarksGroup, "cbDirection", "Direction",
+               {{"clockwise", "Clockwise"}, {"anticlockwise", "Anticlockwise"}},
+               "which way the marks run from Angle start.")),
+        choice<&R::markAlign>(MarksGroup, "cbMarkAlign", "Mark alignment",
+               {{"inner", "Inner"}, {"centre", "Centre"}, {"outer", "Outer"}},
+               "where shorter marks stand within the main marks' length: from the inner "
+               "edge, centred, or hanging from the outer edge."),
+        withFullCaption("Divider length, % of grid length",
+            whole<&R::dividerLength>(MarksGroup, "edDividerLength", "Divider length", 0, 100,
+                  Percent, "length of the dividers, in percent of the grid length.")),
+        withFullCaption("Medium mark every Nth divider",
+            whole<&R::mediumEvery>(MarksGroup, "edMediumEvery", "Medium every", 0, 50, "",
+                  "makes every Nth divider a medium mark, such as 5 on a scale of ten "
+                  "dividers; 0 makes none.")),
+        when(onRing<mediumMarks>, withFullCaption("Medium length, % of grid length",
+            whole<&R::mediumLength>(MarksGroup, "edMediumLength", "Medium length", 0, 100,
+                  Percent, "length of the medium marks, in percent of the grid length."))),
+        when(onRing<mediumMarks>,
+            inTenths(whole<&R::mediumWidth>(MarksGroup, "edMediumWidth", "Medium width", 0, 10,
+                       Percent, "width of the medium marks, in percent of the dial's radius."))),
+        choice<&R::mainShape>(MarksGroup, "cbMainShape", "Main shape", ShapeChoices,
+               "main marks as lines, dots, triangles pointing to the centre, or rectangles "
+               "(outlines a cutter follows at their true width)."),
+        when(onRing<mediumMarks>,
+            choice<&R::mediumShape>(MarksGroup, "cbMediumShape", "Medium shape", ShapeChoices,
+               "the medium marks' shape.")),
+        choice<&R::dividerShape>(MarksGroup, "cbDividerShape", "Divider shape", ShapeChoices,
+               "the dividers' shape."),
+
+        newer<&R::mainColor>(ColoursGroup, "edMainColor", "Main colour", K::Colour,
+               "colour of the main marks, the arc line and the face outline."),
+        withFullCaption("Divider and medium colour",
+            newer<&R::dividerColor>(ColoursGroup, "edDividerColor", "Divider colour", K::Colour,
+                   "colour of the dividers and the medium marks.")),
+        newer<&R::labelColor>(ColoursGroup, "edLabelColor", "Label colour", K::Colour,
+               "colour of the labels."),
+        text<&R::bands>(BandsGroup, "edBands", "Bands", K::BandList, 0,
+             "coloured zones by value, such as a red zone from 180 to 220; they follow the "
+             "scale law."),
+        when(onRing<anyBand>, withFullCaption("Band inner radius",
+            whole<&R::bandRadius>(BandsGroup, "edBandRadius", "Band radius", 0, 100, Percent,
+                  "where the bands start, in percent of the dial's radius."))),
+        when(onRing<anyBand>,
+            inTenths(whole<&R::bandWidth>(BandsGroup, "edBandWidth", "Band width", 0, 50,
+                       Percent, "how wide the bands are, in percent of the dial's radius."))),
+        choice<&R::baseline>(BandsGroup, "cbBaseline", "Arc line",
+               {{"none", "None"}, {"inner", "At the grid radius"},
+                {"outer", "At the marks' outer end"}},
+               "an arc along the scale's sweep, in the main colour."),
+        when(onRing<arcLine>,
+            inTenths(whole<&R::baselineWidth>(BandsGroup, "edBaselineWidth", "Arc line width",
+                       0, 10, Percent, "width of the arc line, in percent of the dial's radius."))),
+        when(ownAxis,
+            choice<&R::mapping>(LawGroup, "cbMapping", "Scale law",
+               {{"linear", "Linear"}, {"log", "Logarithmic"}, {"power", "Power"},
+                {"db-amplitude", "dB, amplitude (VU)"}, {"db-power", "dB, power"}},
+               "how values spread over the sweep: evenly, by decades, by a power (0.5 is the "
+               "square-root flow scale), or as decibels where Angle start is no signal.")),
+        when(ownPowerLaw, ranged(0.1, 10,
+            decimal<&R::powerExponent>(LawGroup, "edPowerExponent", "Exponent", 2, 10,
+                                       "the power of the power law."))),
+        text<&R::markValues>(LawGroup, "edMarkValues", "Main mark values", K::NumberList, 0,
+             "the values of the main marks, separated by commas, rising or falling, such as "
+             "-20,-10,-7,-5,-3,0,3; they replace Start value, End value and Grid count."),
+
+        when(laterRing, withFullCaption("Follows ring",
+            choice<&R::linkRing>(FollowGroup, "cbLinkRing", "Follows ring",
+                   {{"0", "None"}, {"1", "Ring 1"}, {"2", "Ring 2"}, {"3", "Ring 3"}},
+                   "puts this ring's values where a lower ring has value × factor + "
+                   "offset, such as mph inside km/h; this ring's own angles and scale law then "
+                   "do nothing."))),
+        when(followsLowerRing, withFullCaption("Factor to the followed ring's values",
+            notZero(decimal<&R::linkFactor>(FollowGroup, "edLinkFactor", "× factor", 6, 1e6,
+                            "what a value of this ring is multiplied by on the ring it follows: "
+                            "1.609344 for mph on km/h, 0.555556 for °F on °C; "
+                            "not 0.")))),
+        when(followsLowerRing, withFullCaption("Offset to the followed ring's values",
+            decimal<&R::linkOffset>(FollowGroup, "edLinkOffset", "+ offset", 6, 1e6,
+                    "what is added after the factor: -17.777778 for °F on °C."))),
+
+        newer<&D::faceColor>(ColoursGroup, "edFaceColor", "Face colour", K::OptionalColour,
+                                "a disc under the scale; none leaves the background clear."),
+        when(faceDrawn,
+            whole<&D::faceRadius>(ColoursGroup, "edFaceRadius", "Face radius", 0, 100, Percent,
+                       "radius of the face, in percent of the dial's radius.")),
+        withFullCaption("Face outline width",
+            inTenths(whole<&D::faceOutline>(ColoursGroup, "edFaceOutline", "Face outline", 0, 10,
+                                    Percent,
+                                    "a circle round the face in the main colour, for a cut "
+                                    "blank; 0 draws none."))),
+    };
+    // clang-format on
+    return table;
+}

@@ -1,0 +1,310 @@
+#include "valueKinds.h"
+
+#include "dialDesign.h"
+#include "rounding.h"
+#include "scaleFormat.h"
+#include "scaleLaw.h"
+#include "valueCodecs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+template <class T> T valueOr(const DialValue &value, T fallback)
+{
+    if (const T *v = std::get_if<T>(&value))
+        return *v;
+    return fallback;
+}
+
+template <class T> T startOf(const DialParameter &p)
+{
+    return valueOr<T>(p.startValue(), T());
+}
+
+// A C-locale number, blanks around it allowed; none for anything else.
+std::optional<double> parsedNumber(const QString &text)
+{
+    return readNumber(text);
+}
+
+// Digits with an optional sign and ASCII blanks around them, as QString::toInt takes them.
+bool isWholeNumberText(const QString &text)
+{
+    auto blank = [](QChar c) { return c.unicode() < 0x80 && c.isSpace(); };
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    auto begin = text.cbegin();
+    auto end = text.cend();
+    while (begin != end && blank(*begin))
+        ++begin;
+    while (begin != end && blank(*(end - 1)))
+        --end;
+    if (begin != end && (*begin == u'-' || *begin == u'+'))
+        ++begin;
+    return begin != end && std::all_of(begin, end, isDigit);
+}
+
+// A width in tenths as the classic whole-number line holds it: the nearest whole number within
+// the classic range, and at least 1 for a width above zero, so that an older reader still
+// draws the mark.
+double legacyWholeValue(const DialParameter &parameter, double value)
+{
+    double whole = std::clamp(roundHalfEven(value), 0.0, parameter.maximum);
+    if (whole == 0 && value > 0)
+        whole = 1;
+    return whole;
+}
+
+// Numbers: the whole ones, the tenths and the decimals.
+
+QString formatNumber(const DialParameter &p, const DialValue &v)
+{
+    const double value = valueOr(v, 0.0);
+    if (p.legacy)
+        return roundedIntegerText(legacyWholeValue(p, value));
+    return decimalText(value, p.decimals);
+}
+
+DialValue readNumberValue(const DialParameter &p, const QString &text)
+{
+    if (p.legacy) {
+        // The classic lines: what is not an integer counts as 0, as the old controls took it.
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        return clampParameterValue(p, ok ? value : 0);
+    }
+    const std::optional<double> value = parsedNumber(text);
+    return value ? clampParameterValue(p, *value) : startOf<double>(p);
+}
+
+QString decimalProblem(const DialParameter &p, int, const QString &text, QString *)
+{
+    const std::optional<double> number = parsedNumber(text);
+    if (!number)
+        return QStringLiteral("not a number");
+    // What rounds to 0 at the places the parameter keeps is 0 too.
+    if (p.nonZero && std::abs(*number) < 0.5 * std::pow(10.0, -p.decimals))
+        return QStringLiteral("not a number other than 0");
+    return {};
+}
+
+QString wholeProblem(const DialParameter &p, int index, const QString &text, QString *hint)
+{
+    if (!isWholeNumberText(text)) {
+        const DialParameter *exact = p.exactName
+            ? findDialParameter(p.item, QLatin1String(p.exactName))
+            : nullptr;
+        if (exact && parsedNumber(text) && hint)
+            *hint = QStringLiteral(" (for tenths use %1=%2)")
+                        .arg(dialKeyText({exact, index}), text.trimmed());
+        return QStringLiteral("not a whole number");
+    }
+    // More digits than the reader takes would read as 0 (classic) or the start value.
+    bool ok = true;
+    if (p.legacy)
+        text.toInt(&ok);
+    else
+        ok = parsedNumber(text).has_value();
+    return ok ? QString() : QStringLiteral("too large a number");
+}
+
+QString numberRange(const DialParameter &p)
+{
+    // Written out in full: scripts read these, and "1e+06" is easily misread.
+    return QString::number(p.minimum, 'g', 15) + QStringLiteral("..")
+        + QString::number(p.maximum, 'g', 15);
+}
+
+QString formatOptionalNumber(const DialParameter &p, const DialValue &v)
+{
+    const std::optional<double> value = valueOr(v, std::optional<double>());
+    return value ? decimalText(*value, p.decimals) : QString();
+}
+
+DialValue readOptionalNumber(const DialParameter &p, const QString &text)
+{
+    const std::optional<double> value = parsedNumber(text);
+    return value ? std::optional<double>(clampParameterValue(p, *value))
+                 : startOf<std::optional<double>>(p);
+}
+
+QString optionalNumberProblem(const DialParameter &, int, const QString &text, QString *)
+{
+    return text.trimmed().isEmpty() || parsedNumber(text)
+        ? QString()
+        : QStringLiteral("not a number or nothing");
+}
+
+// Checks, choices and colours.
+
+QString formatCheck(const DialParameter &, const DialValue &v)
+{
+    return valueOr(v, false) ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+DialValue readCheck(const DialParameter &, const QString &text)
+{
+    return text.toLower() == QLatin1String("true");
+}
+
+QString checkProblem(const DialParameter &p, int, const QString &text, QString *)
+{
+    const bool known = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
+    return known ? QString() : QStringLiteral("not one of ") + p.rangeText();
+}
+
+QString checkRange(const DialParameter &)
+{
+    return QStringLiteral("true|false");
+}
+
+QString formatChoice(const DialParameter &p, const DialValue &v)
+{
+    const int index = valueOr(v, 0);
+    const bool known = index >= 0 && index < int(p.choices.size());
+    return QString::fromLatin1(p.choices[known ? index : 0].value);
+}
+
+DialValue readChoice(const DialParameter &p, const QString &text)
+{
+    const int index = p.choiceIndex(text.trimmed().toLower());
+    return index >= 0 ? index : startOf<int>(p);
+}
+
+QString choiceProblem(const DialParameter &p, int, const QString &text, QString *)
+{
+    return p.choiceIndex(text.trimmed().toLower()) >= 0
+        ? QString()
+        : QStringLiteral("not one of ") + p.rangeText();
+}
+
+QString choiceRange(const DialParameter &p)
+{
+    QStringList values;
+    for (const DialChoice &c : p.choices)
+        values << QString::fromLatin1(c.value);
+    return values.join(u'|');
+}
+
+QString formatColourValue(const DialParameter &, const DialValue &v)
+{
+    return formatColour(valueOr<TAlphaColor>(v, 0));
+}
+
+DialValue readColour(const DialParameter &p, const QString &text)
+{
+    const std::optional<TAlphaColor> colour = parseColour(text.trimmed());
+    return colour ? *colour : startOf<TAlphaColor>(p);
+}
+
+QString colourProblem(const DialParameter &, int, const QString &text, QString *)
+{
+    return parseColour(text.trimmed()) ? QString() : QStringLiteral("not a colour #RRGGBB");
+}
+
+QString colourRange(const DialParameter &)
+{
+    return QStringLiteral("#RRGGBB|#AARRGGBB");
+}
+
+QString formatOptionalColour(const DialParameter &, const DialValue &v)
+{
+    const std::optional<TAlphaColor> colour = valueOr(v, std::optional<TAlphaColor>());
+    return colour ? formatColour(*colour) : QString();
+}
+
+DialValue readOptionalColour(const DialParameter &, const QString &text)
+{
+    return parseColour(text.trimmed());
+}
+
+QString optionalColourProblem(const DialParameter &, int, const QString &text, QString *)
+{
+    return text.trimmed().isEmpty() || parseColour(text.trimmed())
+        ? QString()
+        : QStringLiteral("not a colour #RRGGBB or nothing");
+}
+
+QString optionalColourRange(const DialParameter &)
+{
+    return QStringLiteral("#RRGGBB|#AARRGGBB|empty");
+}
+
+// Texts and lists, kept as typed.
+
+QString formatText(const DialParameter &, const DialValue &v)
+{
+    return valueOr(v, QString());
+}
+
+DialValue readText(const DialParameter &p, const QString &text)
+{
+    return p.maxLength > 0 ? text.left(p.maxLength) : text;
+}
+
+QString anyText(const DialParameter &, int, const QString &, QString *)
+{
+    return {};
+}
+
+QString textRange(const DialParameter &p)
+{
+    return p.maxLength > 0 ? QStringLiteral("up to %1 characters").arg(p.maxLength)
+                           : QStringLiteral("text");
+}
+
+QString bandsProblem(const DialParameter &, int, const QString &text, QString *)
+{
+    // Every item must be a band; a file would skip the others silently.
+    const QStringList items = text.split(u';', Qt::SkipEmptyParts);
+    const bool allBands = std::all_of(items.cbegin(), items.cend(), [](const QString &i) {
+        return i.trimmed().isEmpty() || parseBands(i).size() == 1;
+    });
+    return allBands ? QString() : QStringLiteral("not bands from,to,#RRGGBB;...");
+}
+
+QString bandsRange(const DialParameter &)
+{
+    return QStringLiteral("from,to,#RRGGBB;... up to %1").arg(MaxBands);
+}
+
+QString valueListProblemOf(const DialParameter &, int, const QString &text, QString *)
+{
+    bool ok = false;
+    parseValueList(text, &ok);
+    return ok ? QString() : QStringLiteral("not numbers that only rise or only fall");
+}
+
+QString valueListRange(const DialParameter &)
+{
+    return QStringLiteral("rising or falling numbers, up to %1").arg(MaxValueItems);
+}
+
+// In the order of ValueKindId.
+const std::array<ValueKind, 13> Kinds{{
+    {"whole", true, formatNumber, readNumberValue, wholeProblem, numberRange},
+    {"tenths", true, formatNumber, readNumberValue, decimalProblem, numberRange},
+    {"decimal", true, formatNumber, readNumberValue, decimalProblem, numberRange},
+    {"optional-decimal", true, formatOptionalNumber, readOptionalNumber, optionalNumberProblem,
+     numberRange},
+    {"check", false, formatCheck, readCheck, checkProblem, checkRange},
+    {"choice", false, formatChoice, readChoice, choiceProblem, choiceRange},
+    {"font", false, formatText, readText, anyText, textRange},
+    {"text", false, formatText, readText, anyText, textRange},
+    {"text-list", false, formatText, readText, anyText, textRange},
+    {"colour", false, formatColourValue, readColour, colourProblem, colourRange},
+    {"optional-colour", false, formatOptionalColour, readOptionalColour, optionalColourProblem,
+     optionalColourRange},
+    {"band-list", false, formatText, readText, bandsProblem, bandsRange},
+    {"number-list", false, formatText, readText, valueListProblemOf, valueListRange},
+}};
+
+} // namespace
+
+const ValueKind &valueKind(ValueKindId id)
+{
+    return Kinds.at(size_t(id));
+}
