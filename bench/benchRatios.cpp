@@ -95,6 +95,10 @@ void RatioReporter::printRatios() const
         }
         std::printf(" %s\n", paint.goal);
     }
+    const double dressed = median("redraw-vu/dressed/900x550");
+    const double bare = median("redraw-vu/bare/900x550");
+    std::printf("%-38s %.2fx (%.2f/%.2f ms)%*s <= 1.5\n", "VU meter + legend + 64 KiB logo / bare",
+                dressed / bare, dressed, bare, 44, "");
     std::printf("%-38s %.2f ms durable, %.2f ms plain\n", "saving 20 kB (in the vector figures)",
                 median("save/durable 20 kB"), median("save/plain 20 kB"));
 }

@@ -3,6 +3,7 @@
 #include "benchDesigns.h"
 #include "benchRatios.h"
 #include "dialFrame.h"
+#include "faceLogo.h"
 #include "fusedRenderer.h"
 #include "painterCanvas.h"
 
@@ -73,6 +74,45 @@ void repaint(benchmark::State &state, BenchDesign which)
         onScreen.drawImage(QPointF(0, 0), frame.render(design, scene, WindowSize, 1, background));
 }
 
+// A maker's mark of about 64 KiB: a few hundred small shapes, as a traced logo has.
+QByteArray markOf64KiB()
+{
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 400 200\">";
+    for (int i = 0; svg.size() < 64 * 1024 - 200; ++i) {
+        const int x = (i * 37) % 380, y = (i * 53) % 180;
+        svg += QStringLiteral("<path d=\"M%1 %2 l12 3 l-4 9 l-9 -2 z m2 2 l4 1 l-1 3 z\" "
+                              "fill=\"#%3\" stroke=\"#202020\" stroke-width=\"0.5\"/>")
+                   .arg(x)
+                   .arg(y)
+                   .arg((i * 2654435761u) & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+                   .toLatin1();
+    }
+    return svg + "</svg>";
+}
+
+// The VU meter bare, and with its legend and a logo: what a face's texts and logos cost.
+void redrawVu(benchmark::State &state, bool dressed)
+{
+    DialDesign design = findDialPreset(QStringLiteral("VU meter"))->design;
+    if (dressed) {
+        design.logos.resize(1);
+        design.logos.front().data = logoData(markOf64KiB());
+        design.logos.front().radius = 45;
+        design.logos.front().angle = 90;
+        design.logos.front().width = 40;
+    } else {
+        design.texts.clear();
+    }
+    TDialScene scene = dialScene(design);
+    scene.updateSize(float(WindowSize.width()), float(WindowSize.height()));
+    QImage image(WindowSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    for (auto _ : state)
+        drawOnce(scene, painter, Renderer::Split);
+}
+
 void register900(const std::string &name, BenchDesign which, Renderer renderer)
 {
     benchmark::RegisterBenchmark(name.c_str(), redraw, which, renderer, WindowSize.width(),
@@ -102,6 +142,12 @@ const bool registered = [] {
             ->Apply(comparedRepetitions)
             ->MinTime(0.2);
     }
+    for (const bool dressed : {false, true})
+        benchmark::RegisterBenchmark(
+            dressed ? "redraw-vu/dressed/900x550" : "redraw-vu/bare/900x550", redrawVu, dressed)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions)
+            ->MinTime(0.2);
     return true;
 }();
 

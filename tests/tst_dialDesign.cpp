@@ -17,13 +17,16 @@ private slots:
         // Within one item type; plain keys name the dial's values and ring 1's alike.
         QSet<QString> names;
         QSet<QString> plain;
+        qsizetype plainRows = 0;
         for (const DialParameter &p : dialParameters()) {
             names.insert(QString::number(int(p.item)) + p.name());
-            if (p.item == ItemType::Dial || p.item == ItemType::Ring)
+            if (p.item == ItemType::Dial || p.item == ItemType::Ring) {
                 plain.insert(p.name());
+                ++plainRows;
+            }
         }
         QCOMPARE(names.size(), qsizetype(dialParameters().size()));
-        QCOMPARE(plain.size(), qsizetype(dialParameters().size()));
+        QCOMPARE(plain.size(), plainRows);
         QVERIFY(findDialParameter(QStringLiteral("edGridCount")));
         QVERIFY(!findDialParameter(QStringLiteral("edgridcount")));
     }
@@ -82,7 +85,15 @@ private slots:
         odd.rings.front().bands = QStringLiteral("1,2,#E00000");
         odd.rings.front().markValues = QStringLiteral("0,5,10");
         odd.rings.front().gridWidth = 2.5;
-        for (const DesignState &state : {initialDesignState(DialDesign()), initialDesignState(odd)})
+        odd.texts.resize(1);
+        odd.texts.front().text = QStringLiteral("VU");
+        odd.texts.front().path = 1;
+        odd.logos.resize(1);
+        odd.logos.front().opacity = 55;
+        DialDesign start;
+        start.texts.resize(1);
+        start.logos.resize(1);
+        for (const DesignState &state : {initialDesignState(start), initialDesignState(odd)})
             for (const DialParameter &p : dialParameters()) {
                 if (p.legacy && p.decimals > 0)
                     continue; // a classic width's line holds whole numbers; its tenths have a line
@@ -90,9 +101,10 @@ private slots:
                 const QString text = p.valueKind().format(p, value);
                 QVERIFY2(p.valueKind().read(p, text) == value, p.objectName);
                 QString hint;
-                QVERIFY2(p.valueKind().problem(p, 0, text, &hint).isEmpty()
-                             || (p.kind == ValueKindId::OptionalDecimal && text.isEmpty()),
-                         p.objectName);
+                // An empty optional number and a logo without an image are no values to type.
+                const bool none = text.isEmpty()
+                    && (p.kind == ValueKindId::OptionalDecimal || p.kind == ValueKindId::ImageData);
+                QVERIFY2(p.valueKind().problem(p, 0, text, &hint).isEmpty() || none, p.objectName);
             }
     }
 

@@ -204,7 +204,9 @@ private slots:
         QList<const DialParameter *> order;
         QStringList groups;
         for (const DialParameter &p : dialParameters()) {
-            if (p.exactCompanion) {
+            if (p.item == ItemType::Text || p.item == ItemType::Logo) {
+                QVERIFY(!w.parameterPanel()->control(p)); // edited in their own dialog
+            } else if (p.exactCompanion) {
                 QVERIFY(!w.parameterPanel()->control(p)); // a file line only
             } else if (!p.group) {
                 order << &p;

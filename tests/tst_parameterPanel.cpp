@@ -167,9 +167,10 @@ private slots:
         QStringList captions;
         for (QToolButton *h : headers)
             captions << h->text();
-        QCOMPARE(captions,
-                 (QStringList{"Values and text", "Label placement", "Marks", "Colours and face",
-                              "Bands and arc line", "Scale law", "Follow ring"}));
+        QCOMPARE(
+            captions,
+            (QStringList{"Values and text", "Label placement", "Marks", "Colours and face",
+                         "Bands and arc line", "Scale law", "Follow ring", "Texts and logos"}));
         for (QToolButton *h : headers) {
             QVERIFY(!h->isChecked());
             h->setChecked(true);
@@ -185,7 +186,8 @@ private slots:
     {
         const DialDesign d = unusualDesign();
         for (const DialParameter &p : dialParameters())
-            QVERIFY2(p.legacy || p.exactCompanion || !hasDefaultValue(p, d), p.objectName);
+            if (p.item == ItemType::Ring || p.item == ItemType::Dial)
+                QVERIFY2(p.legacy || p.exactCompanion || !hasDefaultValue(p, d), p.objectName);
         TParameterPanel panel;
         int edits = 0;
         connect(&panel, &TParameterPanel::valueEdited, this, [&] { ++edits; });

@@ -81,8 +81,8 @@ private slots:
         QTest::addColumn<QString>("message");
         const QByteArray oneLine("edGridCount=3\r\n");
         QTest::newRow("named pipe") << QByteArray() << "it is not a regular file.";
-        QTest::newRow("over 1 MiB")
-            << oneLine + QByteArray(1024 * 1024, ' ') << "the file is too large to be a project.";
+        QTest::newRow("over 8 MiB") << oneLine + QByteArray(8 * 1024 * 1024, ' ')
+                                    << "the file is too large to be a project.";
         QTest::newRow("a picture")
             << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << "is not a Quorvel project.";
         QTest::newRow("empty") << QByteArray("") << "is not a Quorvel project.";
@@ -110,8 +110,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("one known line among others") << QByteArray("junk\r\ncbLabels=true\r\n");
-        QTest::newRow("exactly 1 MiB")
-            << QByteArray("cbLabels=true\r\n").leftJustified(1024 * 1024, 'x');
+        QTest::newRow("exactly 8 MiB")
+            << QByteArray("cbLabels=true\r\n").leftJustified(8 * 1024 * 1024, 'x');
     }
     void readAccepts()
     {
@@ -318,8 +318,15 @@ private slots:
         d.rings.front().labelTexts = QStringLiteral("N,\\,,E");
         d.rings.front().mediumWidth = 0.1;
         d.rings.front().direction = 1;
+        d.texts.resize(1);
+        d.texts.front().text = QStringLiteral("km/h\\n\u00d71000");
+        d.texts.front().colour = 0x80FF0000u;
+        d.logos.resize(1);
         for (const DialParameter *p : projectFileOrder()) {
             QString error;
+            // A logo without an image has no image to check.
+            if (p->kind == ValueKindId::ImageData)
+                continue;
             QVERIFY2(checkProjectValue({p, 0}, projectValueText(*p, d), &error), qPrintable(error));
         }
     }

@@ -200,14 +200,23 @@ private slots:
             QCOMPARE(line.count(u'\t'), 3);
             keys << line.section(u'\t', 0, 0);
         }
+        // Ring 1's and the dial's keys, the ring count; then each further list's count and the
+        // keys of its Nth item.
         QStringList order;
         for (const DialParameter *p : projectFileOrder())
-            order << p->name();
+            if (p->item == ItemType::Dial || p->item == ItemType::Ring)
+                order << p->name();
         order << QString::fromLatin1(RingCountKey);
+        for (const QString &list : {QStringLiteral("text"), QStringLiteral("logo")}) {
+            const ItemType type = list == QLatin1String("text") ? ItemType::Text : ItemType::Logo;
+            order << QString::fromLatin1(itemList(type).countKey);
+            for (const DialParameter *p : projectFileOrder())
+                if (p->item == type)
+                    order << list + QStringLiteral("N.") + p->name();
+        }
+        order << QStringLiteral("logoN.edLogoFile");
         QCOMPARE(keys, order);
-        QCOMPARE(keys.size(), qsizetype(dialParameters().size()) + 1);
-        for (const DialParameter &p : dialParameters())
-            QVERIFY2(keys.count(p.name()) == 1, p.objectName);
+        QCOMPARE(keys.size(), qsizetype(dialParameters().size()) + 4);
     }
 
     // Key, kind, the Default preset's value, range.

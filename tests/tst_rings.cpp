@@ -56,6 +56,7 @@ QList<double> mainMarkAngles(const RecordingCanvas &c, float width)
 DialDesign fourRings()
 {
     DialDesign d = findDialPreset(QStringLiteral("Speedometer km/h + mph"))->design;
+    d.texts.clear(); // rings alone
     addRing(d, 1);
     RingDesign &third = d.rings[2];
     third.bands = QStringLiteral("0,40,#00A000");
@@ -293,7 +294,8 @@ private slots:
     void sceneOfOneRingDrawsAsTheRingAlone()
     {
         for (const DialPreset &preset : dialPresets()) {
-            if (ringCount(preset.design) > 1 || preset.design.faceColor)
+            if (ringCount(preset.design) > 1 || preset.design.faceColor
+                || !preset.design.texts.empty())
                 continue;
             TGridHelper ring = dialModel(preset.design);
             TDialScene scene = dialScene(preset.design);

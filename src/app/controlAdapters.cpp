@@ -5,6 +5,7 @@
 #include "comboEdit.h"
 #include "comboTrackBar.h"
 #include "decimalEdit.h"
+#include "imageField.h"
 #include "scaleLaw.h"
 #include "textField.h"
 
@@ -316,13 +317,35 @@ void writeBandsField(QWidget *c, const DialValue &v)
     as<TBandsField>(c)->setValue(valueOr(v, QString()));
 }
 
+// Images: a logo's file, read into the design.
+
+QWidget *createImageField(const DialParameter &, QWidget *parent)
+{
+    return new TImageField(parent);
+}
+
+void watchImageField(QWidget *c, QObject *context, const std::function<void()> &changed)
+{
+    QObject::connect(as<TImageField>(c), &TImageField::changed, context, [changed] { changed(); });
+}
+
+DialValue readImageField(const QWidget *c)
+{
+    return as<TImageField>(c)->value();
+}
+
+void writeImageField(QWidget *c, const DialValue &v)
+{
+    as<TImageField>(c)->setValue(valueOr(v, QString()));
+}
+
 constexpr ControlAdapter TrackBar{createTrackBar, watchTrackBar, readTrackBar, writeTrackBar,
                                   commitTrackBar};
 constexpr ControlAdapter TextField{createTextField, watchTextField, readTextField, writeTextField,
                                    commitTextField};
 
 // In the order of ValueKindId.
-const std::array<ControlAdapter, 13> Adapters{{
+const std::array<ControlAdapter, 14> Adapters{{
     TrackBar,
     TrackBar,
     {createDecimal, watchDecimal, readDecimal, writeDecimal, commitDecimal},
@@ -336,6 +359,7 @@ const std::array<ControlAdapter, 13> Adapters{{
     {createColourButton<true>, watchColourButton, readOptionalColour, writeOptionalColour, nullptr},
     {createBandsField, watchBandsField, readBandsField, writeBandsField, nullptr},
     {createNumberListField, watchTextField, readTextField, writeTextField, commitTextField},
+    {createImageField, watchImageField, readImageField, writeImageField, nullptr},
 }};
 
 } // namespace

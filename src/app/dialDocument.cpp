@@ -69,16 +69,11 @@ int valueMergeId(const DialKey &key)
     return key.index * rows + parameterRow(*key.parameter) + 1;
 }
 
-// What adding or removing an item of a list is called in the undo history.
-QString itemChangeText(ItemType type, bool add)
+// What adding, removing or moving an item of a list is called in the undo history: "Add ring".
+QString itemChangeText(ItemType type, const char *change)
 {
-    switch (type) {
-    case ItemType::Ring:
-        return add ? TDialDocument::tr("Add ring") : TDialDocument::tr("Remove ring");
-    case ItemType::Dial:
-        break;
-    }
-    return {};
+    return TDialDocument::tr("%1 %2").arg(TDialDocument::tr(change),
+                                          TDialDocument::tr(itemList(type).noun));
 }
 } // namespace
 
@@ -107,7 +102,7 @@ bool TDialDocument::addItem(ItemType type, int from)
     DialDesign design = m_state.design;
     if (type == ItemType::Dial || !itemList(type).add(design, from))
         return false;
-    return push(designStateAfter(m_state, design), itemChangeText(type, true), NoMerge);
+    return push(designStateAfter(m_state, design), itemChangeText(type, "Add"), NoMerge);
 }
 
 bool TDialDocument::removeItem(ItemType type, int index)
@@ -115,7 +110,15 @@ bool TDialDocument::removeItem(ItemType type, int index)
     DialDesign design = m_state.design;
     if (type == ItemType::Dial || !itemList(type).remove(design, index))
         return false;
-    return push(designStateAfter(m_state, design), itemChangeText(type, false), NoMerge);
+    return push(designStateAfter(m_state, design), itemChangeText(type, "Remove"), NoMerge);
+}
+
+bool TDialDocument::moveItem(ItemType type, int from, int to)
+{
+    DialDesign design = m_state.design;
+    if (type == ItemType::Dial || !itemList(type).move || !itemList(type).move(design, from, to))
+        return false;
+    return push(designStateAfter(m_state, design), itemChangeText(type, "Move"), NoMerge);
 }
 
 void TDialDocument::editDesign(const QString &what, const DialDesign &design)

@@ -37,6 +37,8 @@ public:
     // removed ("Remove ring"): one undo step each. False when the list cannot change so.
     bool addItem(ItemType type, int from);
     bool removeItem(ItemType type, int index);
+    // Item `from` moved to place `to` ("Move text"): one undo step.
+    bool moveItem(ItemType type, int from, int to);
     // A change of the whole design named `what`: one undo step of its own.
     void editDesign(const QString &what, const DialDesign &design);
     // A preset in place of the design: one undo step. False when it changed nothing.

@@ -7,6 +7,7 @@
 #include "dialPresets.h"
 #include "dialScene.h"
 #include "gridDrawHelper.h"
+#include "itemsDialog.h"
 #include "labelFont.h"
 #include "paintBox.h"
 #include "parameterPanel.h"
@@ -100,6 +101,7 @@ void TFormMain::createLayout()
             [this](ItemType type, int from) { m_document->addItem(type, from); });
     connect(m_panel, &TParameterPanel::removeItemRequested, this,
             [this](ItemType type, int index) { m_document->removeItem(type, index); });
+    connect(m_panel, &TParameterPanel::itemsEditRequested, this, &TFormMain::editItems);
 
     LayoutRight = new QWidget(Splitter1);
     LayoutRight->setObjectName(QStringLiteral("LayoutRight"));
@@ -239,11 +241,22 @@ void TFormMain::updateGridParams()
         fonts << m_scene->ring(i).labelsFontName();
     m_panel->showLabelFonts(fonts);
     // Said once when it arises, not after every later edit of the same design.
-    const QString warning = m_scene->scaleWarning();
+    QStringList warnings;
+    for (const QString &w : {m_scene->scaleWarning(), m_scene->logoWarning()})
+        if (!w.isEmpty())
+            warnings << w;
+    const QString warning = warnings.join(QStringLiteral("; "));
     if (warning != m_scaleWarning && !warning.isEmpty())
         showStatus(warning);
     m_scaleWarning = warning;
     PaintBox1->requestRepaint();
+}
+
+void TFormMain::editItems(ItemType type)
+{
+    m_panel->commitTyping();
+    TItemsDialog dialog(m_document, type, this);
+    dialog.exec();
 }
 
 const TGridHelper &TFormMain::gridModel() const

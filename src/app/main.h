@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialValue.h"
+#include "dialDesign.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -172,6 +172,8 @@ private:
     void reportDesignChange(const QString &what);
     void PaintBox1Paint(QPainter &painter);
     void TrackBarAngleStartChange(const DialKey &key, const DialValue &value);
+    // Opens the editor of the texts or the logos over the window.
+    void editItems(ItemType type);
 
     std::unique_ptr<TCloudQuorvelStatEngine> cloudStatistics;
     bool firstShow = false;

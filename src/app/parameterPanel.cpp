@@ -79,9 +79,11 @@ TParameterPanel::TParameterPanel(QWidget *parent)
             group = groups.insert(groups.end(), {p.group, addGroup(grid, p.group)});
         addRow(group->second, p);
     }
+    addItemRows(addGroup(grid, "Texts and logos"));
     grid->setRowStretch(grid->rowCount(), 1);
     prepareFontBox();
     updateRingStrip();
+    showItemCounts();
     enableRows();
 }
 
@@ -215,6 +217,55 @@ void TParameterPanel::addRow(QGridLayout *grid, const DialParameter &p)
     grid->addWidget(control, row, 1);
 }
 
+void TParameterPanel::addItemRows(QGridLayout *grid)
+{
+    QWidget *parent = grid->parentWidget();
+    auto addList = [&](ItemType type, const QString &caption, const QString &tip,
+                       const char *buttonName) {
+        auto *row = new QWidget(parent);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *count = new QLabel(row);
+        auto *edit = new QToolButton(row);
+        edit->setObjectName(QLatin1String(buttonName));
+        edit->setText(tr("Edit\u2026"));
+        edit->setToolTip(tip);
+        layout->addWidget(count, 1);
+        layout->addWidget(edit);
+        connect(edit, &QToolButton::clicked, this, [this, type] { emit itemsEditRequested(type); });
+        auto *label = new QLabel(caption, parent);
+        label->setFixedWidth(LabelWidth);
+        label->setBuddy(edit);
+        label->setToolTip(tip);
+        const int at = grid->rowCount();
+        grid->addWidget(label, at, 0);
+        grid->addWidget(row, at, 1);
+        return count;
+    };
+    m_textCount = addList(ItemType::Text, tr("Texts"),
+                          tr("Texts on the face: a unit, a title, a name along the arc; up to "
+                             "%1.")
+                              .arg(MaxTexts),
+                          "btnEditTexts");
+    m_logoCount = addList(ItemType::Logo, tr("Logos"),
+                          tr("Images on the face, SVG, PNG or JPEG, kept in the project; up to "
+                             "%1.")
+                              .arg(MaxLogos),
+                          "btnEditLogos");
+}
+
+void TParameterPanel::showItemCounts()
+{
+    const int texts = itemCount(m_dial, ItemType::Text);
+    const int logos = itemCount(m_dial, ItemType::Logo);
+    m_textCount->setText(texts == 0       ? tr("No texts")
+                             : texts == 1 ? tr("1 text")
+                                          : tr("%1 texts").arg(texts));
+    m_logoCount->setText(logos == 0       ? tr("No logos")
+                             : logos == 1 ? tr("1 logo")
+                                          : tr("%1 logos").arg(logos));
+}
+
 void TParameterPanel::prepareFontBox()
 {
     m_fontBox = qobject_cast<TComboEdit *>(control(dialParameter("edFontName")));
@@ -294,6 +345,7 @@ void TParameterPanel::showValues()
         if (QWidget *c = control(p))
             controlAdapter(p.kind).write(c, valueAt(m_dial, keyOf(p)));
     updateRingStrip();
+    showItemCounts();
     enableRows();
 }
 

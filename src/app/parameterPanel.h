@@ -66,6 +66,8 @@ signals:
     // The user asks for a ring after the shown one, a copy of it, or for the shown ring gone.
     void addItemRequested(ItemType type, int from);
     void removeItemRequested(ItemType type, int index);
+    // The user asks to edit the texts or the logos.
+    void itemsEditRequested(ItemType type);
 
 private:
     void createRingStrip(QGridLayout *panel);
@@ -73,6 +75,8 @@ private:
     void requestRingChange(bool add);
     QGridLayout *addGroup(QGridLayout *panel, const char *name);
     void addRow(QGridLayout *grid, const DialParameter &p);
+    void addItemRows(QGridLayout *grid);
+    void showItemCounts();
     void prepareFontBox();
     void showValues();
     void reportEdit(const DialParameter &p);
@@ -91,4 +95,6 @@ private:
     QLabel *m_ringTotal = nullptr;
     QToolButton *m_addRing = nullptr;
     QToolButton *m_removeRing = nullptr;
+    QLabel *m_textCount = nullptr;
+    QLabel *m_logoCount = nullptr;
 };

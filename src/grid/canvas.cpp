@@ -54,6 +54,17 @@ void TCanvas::setFontSize(float size)
     fontChanged();
 }
 
+void TCanvas::setFontStyle(bool bold, bool italic)
+{
+    if (m_font.bold == bold && m_font.italic == italic)
+        return;
+    m_font.bold = bold;
+    m_font.italic = italic;
+    fontChanged();
+}
+
+void TCanvas::drawLogo(const TRectF &, const LogoImage &, bool, float) {}
+
 void TCanvas::setFontFamily(const QString &family)
 {
     if (m_font.family == family)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class LogoImage;
+
 // The drawing surface the dial renderer works on. It keeps the state the renderer sets
 // (stroke, font, fill colour, matrix, scene depth) and applies the surface's own limits to
 // it; subclasses do the drawing and measuring. Setters that store the value already held
@@ -26,6 +28,8 @@ public:
     {
         QString family;
         float size = 12;
+        bool bold = false;
+        bool italic = false;
     };
 
     TCanvas() = default;
@@ -47,6 +51,8 @@ public:
     // The size is kept within MinFontSize..MaxFontSize.
     virtual void setFontSize(float size);
     virtual void setFontFamily(const QString &family);
+    // Labels never set it and are drawn in the font's regular style.
+    virtual void setFontStyle(bool bold, bool italic);
     const Font &font() const { return m_font; }
 
     virtual void setFillColor(TAlphaColor color);
@@ -75,6 +81,9 @@ public:
     virtual void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
                           TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign)
         = 0;
+    // A logo's image filling rect, mapped through the matrix; a surface that cannot show
+    // images leaves it out.
+    virtual void drawLogo(const TRectF &rect, const LogoImage &image, bool blackInk, float opacity);
 
 protected:
     // Hooks for subclasses that cache derived objects (pens, fonts, transforms).

@@ -1,6 +1,7 @@
 #include "dialDesign.h"
 
 #include "dialScene.h"
+#include "faceLogo.h"
 #include "gridDrawHelper.h"
 #include "rounding.h"
 #include "scaleLaw.h"
@@ -14,7 +15,12 @@ namespace {
 // A design holding one item of every list at its start values: where start values are read.
 const DialDesign &startItems()
 {
-    static const DialDesign start;
+    static const DialDesign start = [] {
+        DialDesign d;
+        d.texts.resize(1);
+        d.logos.resize(1);
+        return d;
+    }();
     return start;
 }
 
@@ -96,6 +102,37 @@ DialFace faceOf(const DialDesign &d)
     return {d.faceColor, float(d.faceRadius), float(d.faceOutline)};
 }
 
+// A text as it is drawn: a blank font box and no colour stand for ring 1's label font (the
+// one its labels are drawn in) and colour.
+FaceText faceTextOf(const TextDesign &t, const RingDesign &ring1, const QString &labelFont)
+{
+    FaceText text;
+    text.lines = faceTextLines(t.text.left(MaxTextLength));
+    const QString font = trimControlAndBlanks(t.fontName);
+    text.family = font.isEmpty() ? labelFont : font;
+    text.size = float(t.size);
+    text.colour = t.colour.value_or(ring1.labelColor);
+    text.bold = t.bold;
+    text.italic = t.italic;
+    text.radius = float(t.radius);
+    text.angle = float(t.angle);
+    text.arc = t.path == 1;
+    text.turn = float(t.turn);
+    text.spacing = float(t.spacing);
+    return text;
+}
+
+FaceLogo faceLogoOf(const LogoDesign &l)
+{
+    FaceLogo logo;
+    logo.image = LogoImage::fromBase64(l.data);
+    logo.radius = float(l.radius);
+    logo.angle = float(l.angle);
+    logo.width = float(l.width);
+    logo.opacity = float(std::clamp(l.opacity, 0.0, 100.0) / 100);
+    return logo;
+}
+
 RingLink linkOf(const RingDesign &d)
 {
     return {std::clamp(d.linkRing, 0, MaxRings), d.linkFactor, d.linkOffset};
@@ -106,12 +143,67 @@ bool isNewer(const DialParameter &p)
     return !p.legacy && !p.exactCompanion;
 }
 
+// A list of items that stand on their own: any of them may be added, removed or moved.
+template <class Item, std::vector<Item> DialDesign::*List, int Max> struct FreeItems
+{
+    static int count(const DialDesign &d) { return int((d.*List).size()); }
+    static void setCount(DialDesign &d, int count)
+    {
+        (d.*List).resize(size_t(std::clamp(count, 0, Max)));
+    }
+    static bool remove(DialDesign &d, int index)
+    {
+        std::vector<Item> &items = d.*List;
+        if (index < 0 || index >= int(items.size()))
+            return false;
+        items.erase(items.begin() + index);
+        return true;
+    }
+    static bool move(DialDesign &d, int from, int to)
+    {
+        std::vector<Item> &items = d.*List;
+        const int n = int(items.size());
+        if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+            return false;
+        const Item moved = items[size_t(from)];
+        items.erase(items.begin() + from);
+        items.insert(items.begin() + to, moved);
+        return true;
+    }
+};
+
+using Texts = FreeItems<TextDesign, &DialDesign::texts, MaxTexts>;
+using Logos = FreeItems<LogoDesign, &DialDesign::logos, MaxLogos>;
+
+// A new text says so, where the user will see it: at the centre, upright.
+bool addText(DialDesign &d, int)
+{
+    if (Texts::count(d) >= MaxTexts)
+        return false;
+    TextDesign text;
+    text.text = QStringLiteral("Text");
+    d.texts.push_back(text);
+    return true;
+}
+
+bool addLogo(DialDesign &d, int)
+{
+    if (Logos::count(d) >= MaxLogos)
+        return false;
+    d.logos.emplace_back();
+    return true;
+}
+
 const std::vector<ItemList> &lists()
 {
     static const std::vector<ItemList> all{
         {ItemType::Ring, "ring", "edRingCount", 1, MaxRings, true,
-         [](const DialDesign &d) { return int(d.rings.size()); }, setRingCount, addRing,
-         removeRing},
+         [](const DialDesign &d) { return int(d.rings.size()); }, setRingCount, addRing, removeRing,
+         nullptr, "ring"},
+        {ItemType::Text, "text", "edTextCount", 0, MaxTexts, false, Texts::count, Texts::setCount,
+         addText, Texts::remove, Texts::move, "text"},
+        {ItemType::Logo, "logo", "edLogoCount", 0, MaxLogos, false, Logos::count, Logos::setCount,
+         addLogo, Logos::remove, Logos::move, "logo"},
     };
     return all;
 }
@@ -279,8 +371,10 @@ bool hasDefaultValue(const DialParameter &parameter, const DialDesign &design, i
 void resetNewerParameters(DialDesign &design)
 {
     design.rings.resize(1);
+    design.texts.clear();
+    design.logos.clear();
     for (const DialParameter &p : dialParameters())
-        if (isNewer(p))
+        if (isNewer(p) && (p.item == ItemType::Dial || p.item == ItemType::Ring))
             p.set(design, 0, p.startValue());
 }
 
@@ -431,6 +525,14 @@ void applyDesign(const DesignState &state, TDialScene &scene)
         scene.ring(i).setLabelsFontName(labelFontAfter(ring, state.labelFont));
     }
     scene.setFace(faceOf(dial));
+    std::vector<FaceText> texts;
+    for (const TextDesign &t : dial.texts)
+        texts.push_back(faceTextOf(t, dial.rings.front(), state.labelFont));
+    scene.setTexts(std::move(texts));
+    std::vector<FaceLogo> logos;
+    for (const LogoDesign &l : dial.logos)
+        logos.push_back(faceLogoOf(l));
+    scene.setLogos(std::move(logos));
     scene.relink();
 }
 

@@ -84,6 +84,44 @@ struct RingDesign
 // A dial has one to four rings.
 inline constexpr int MaxRings = 4;
 
+// A text on the face: a legend ("mA", "km/h"), a title or a name along the arc. Its place is
+// given in the dial's own units: a radius in percent and an angle (0° at 3 o'clock,
+// clockwise). Left at its start values it draws nothing.
+struct TextDesign
+{
+    QString text;                      // "\n" starts a second line, "\\" is a backslash
+    QString fontName;                  // blank: ring 1's label font
+    double size = 10;                  // percent of the dial's radius
+    std::optional<TAlphaColor> colour; // none: ring 1's label colour
+    bool bold = false;
+    bool italic = false;
+    double radius = 0; // percent; 0 is the centre
+    double angle = 270;
+    int path = 0;       // straight or along the arc
+    double turn = 0;    // degrees a straight text is turned by
+    double spacing = 0; // extra room between the letters of an arc text, percent of the size
+
+    friend bool operator==(const TextDesign &, const TextDesign &) = default;
+};
+
+inline constexpr int MaxTexts = 16;
+inline constexpr int MaxTextLength = 64;
+
+// An image on the face: an SVG, PNG or JPEG file's bytes, kept in the design (base64) so that
+// a project mailed to someone else draws the same.
+struct LogoDesign
+{
+    QString data;      // base64 of the file's bytes; empty: none
+    double radius = 0; // where its centre stands, percent and degrees
+    double angle = 270;
+    double width = 30; // percent of the dial's radius; the height follows the image
+    double opacity = 100;
+
+    friend bool operator==(const LogoDesign &, const LogoDesign &) = default;
+};
+
+inline constexpr int MaxLogos = 8;
+
 // A whole dial: its own values (the face) and its lists of items, each item with values of
 // its own. Ring 1 is rings[0] and there is always at least one ring.
 struct DialDesign
@@ -94,12 +132,14 @@ struct DialDesign
     double faceOutline = 0;
 
     std::vector<RingDesign> rings{RingDesign()};
+    std::vector<TextDesign> texts;
+    std::vector<LogoDesign> logos;
 
     friend bool operator==(const DialDesign &, const DialDesign &) = default;
 };
 
 // What a parameter belongs to: the dial as a whole, or one item of one of its lists.
-enum class ItemType { Dial, Ring };
+enum class ItemType { Dial, Ring, Text, Logo };
 
 // One value of a choice parameter: as files hold it, and as the panel shows it.
 struct DialChoice
@@ -203,6 +243,10 @@ struct ItemList
     bool (*add)(DialDesign &design, int from);
     // Removes item `index`; false when the list cannot lose it.
     bool (*remove)(DialDesign &design, int index);
+    // Moves item `from` to place `to`; null where the order of the items means more than the
+    // order they are drawn in (rings follow lower rings).
+    bool (*move)(DialDesign &design, int from, int to);
+    const char *noun; // "ring", "text": what the undo history calls one
 };
 
 const std::vector<ItemList> &itemLists();

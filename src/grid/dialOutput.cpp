@@ -194,6 +194,14 @@ TDialScene dialInInk(const TDialScene &dial, TAlphaColor ink)
     DialFace face = inked.face();
     face.colour.reset();
     inked.setFace(face);
+    std::vector<FaceText> texts = inked.texts();
+    for (FaceText &text : texts)
+        text.colour = ink;
+    inked.setTexts(std::move(texts));
+    std::vector<FaceLogo> logos = inked.logos();
+    for (FaceLogo &logo : logos)
+        logo.blackInk = true;
+    inked.setLogos(std::move(logos));
     return inked;
 }
 

@@ -33,6 +33,36 @@ template <> struct ItemAccess<RingDesign>
     }
 };
 
+template <> struct ItemAccess<TextDesign>
+{
+    static constexpr ItemType type = ItemType::Text;
+    static const TextDesign &of(const DialDesign &d, int i)
+    {
+        Q_ASSERT(i >= 0 && i < int(d.texts.size()));
+        return d.texts[size_t(i)];
+    }
+    static TextDesign &of(DialDesign &d, int i)
+    {
+        Q_ASSERT(i >= 0 && i < int(d.texts.size()));
+        return d.texts[size_t(i)];
+    }
+};
+
+template <> struct ItemAccess<LogoDesign>
+{
+    static constexpr ItemType type = ItemType::Logo;
+    static const LogoDesign &of(const DialDesign &d, int i)
+    {
+        Q_ASSERT(i >= 0 && i < int(d.logos.size()));
+        return d.logos[size_t(i)];
+    }
+    static LogoDesign &of(DialDesign &d, int i)
+    {
+        Q_ASSERT(i >= 0 && i < int(d.logos.size()));
+        return d.logos[size_t(i)];
+    }
+};
+
 template <> struct ItemAccess<DialDesign>
 {
     static constexpr ItemType type = ItemType::Dial;
@@ -293,6 +323,16 @@ bool laterRing(const DialDesign &, int index)
     return index > 0;
 }
 
+bool straightText(const DialDesign &d, int index)
+{
+    return d.texts[size_t(index)].path == 0;
+}
+
+bool arcText(const DialDesign &d, int index)
+{
+    return !straightText(d, index);
+}
+
 constexpr char Degrees[] = "\u00b0";
 constexpr char Percent[] = "%";
 
@@ -303,6 +343,8 @@ constexpr char ColoursGroup[] = "Colours and face";
 constexpr char BandsGroup[] = "Bands and arc line";
 constexpr char LawGroup[] = "Scale law";
 constexpr char FollowGroup[] = "Follow ring";
+constexpr char TextsGroup[] = "Texts";
+constexpr char LogosGroup[] = "Logos";
 
 const std::vector<DialChoice> ShapeChoices{
     {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
@@ -506,6 +548,49 @@ const std::vector<DialParameter> &dialParameters()
                                     Percent,
                                     "a circle round the face in the main colour, for a cut "
                                     "blank; 0 draws none."))),
+
+        text<&TextDesign::text>(TextsGroup, "edText", "Text", K::Text, MaxTextLength,
+             "what the face says: a unit, a title, a maker's name; \\n starts a second line."),
+        newer<&TextDesign::fontName>(TextsGroup, "edFontName", "Font", K::Font,
+             "the text's font; empty: the font of ring 1's labels."),
+        inTenths(whole<&TextDesign::size>(TextsGroup, "edTextSize", "Size", 0, 60, Percent,
+             "height of the text, in percent of the dial's radius.")),
+        whenEmpty("Label colour",
+            newer<&TextDesign::colour>(TextsGroup, "edTextColor", "Colour", K::OptionalColour,
+                 "the text's colour; none: the colour of ring 1's labels.")),
+        newer<&TextDesign::bold>(TextsGroup, "cbTextBold", "Bold", K::Check, "bold letters."),
+        newer<&TextDesign::italic>(TextsGroup, "cbTextItalic", "Italic", K::Check,
+             "italic letters."),
+        inTenths(whole<&TextDesign::radius>(TextsGroup, "edTextRadius", "Radius", 0, 100, Percent,
+             "how far from the centre the text stands, in percent of the dial's radius; 0 is "
+             "the centre.")),
+        inTenths(whole<&TextDesign::angle>(TextsGroup, "edTextAngle", "Angle", 0, 360, Degrees,
+             "in which direction from the centre it stands: 0\u00b0 is 3 o'clock, 270\u00b0 is "
+             "12 o'clock.")),
+        choice<&TextDesign::path>(TextsGroup, "cbTextPath", "Path",
+               {{"straight", "Straight"}, {"arc", "Along the arc"}},
+               "straight, or along the circle of its radius, reading upright over the top and "
+               "under the bottom alike."),
+        when(straightText,
+            inTenths(whole<&TextDesign::turn>(TextsGroup, "edTextTurn", "Turn", -180, 180,
+                 Degrees, "how far a straight text is turned, clockwise; 0 stands upright."))),
+        when(arcText,
+            inTenths(whole<&TextDesign::spacing>(TextsGroup, "edTextSpacing", "Spacing", -50,
+                 200, Percent, "room added between the letters of an arc text, in percent of "
+                 "its size."))),
+
+        newer<&LogoDesign::data>(LogosGroup, "edLogoData", "Image", K::ImageData,
+             "an SVG, PNG or JPEG file of up to 512 KiB, kept in the project."),
+        inTenths(whole<&LogoDesign::radius>(LogosGroup, "edLogoRadius", "Radius", 0, 100, Percent,
+             "how far from the centre the logo's centre stands, in percent of the dial's "
+             "radius.")),
+        inTenths(whole<&LogoDesign::angle>(LogosGroup, "edLogoAngle", "Angle", 0, 360, Degrees,
+             "in which direction from the centre it stands: 0\u00b0 is 3 o'clock, 270\u00b0 is "
+             "12 o'clock.")),
+        inTenths(whole<&LogoDesign::width>(LogosGroup, "edLogoWidth", "Width", 1, 200, Percent,
+             "how wide the logo is, in percent of the dial's radius; its height follows.")),
+        whole<&LogoDesign::opacity>(LogosGroup, "edLogoOpacity", "Opacity", 0, 100, Percent,
+             "how strongly the logo covers what lies beneath it."),
     };
     // clang-format on
     return table;

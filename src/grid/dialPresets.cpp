@@ -51,6 +51,17 @@ DialDesign classic(const Row &r)
     return dialOf(fromRow(r));
 }
 
+// The unit or name a real instrument carries on its face.
+TextDesign legend(const char *text, double size, double radius, double angle)
+{
+    TextDesign t;
+    t.text = QString::fromUtf8(text);
+    t.size = size;
+    t.radius = radius;
+    t.angle = angle;
+    return t;
+}
+
 constexpr bool on = true;
 constexpr bool off = false;
 
@@ -95,7 +106,9 @@ DialDesign ammeter()
     d.markAlign = choiceIndex("cbMarkAlign", "outer");
     d.dividerLength = 50;
     d.mediumEvery = 0;
-    return dialOf(d);
+    DialDesign dial = dialOf(d);
+    dial.texts.push_back(legend("A", 14, 40, 270));
+    return dial;
 }
 
 // A watch's minute track: bars at the five-minute points, dots between, minutes outside.
@@ -120,6 +133,7 @@ DialDesign speedometerRedBand()
     r.bandWidth = 4;
     DialDesign d = dialOf(r);
     d.faceColor = 0xFF202020u;
+    d.texts.push_back(legend("km/h", 8, 40, 90));
     return d;
 }
 
@@ -136,7 +150,9 @@ DialDesign vuMeter()
     d.bandWidth = 3;
     d.baseline = choiceIndex("cbBaseline", "inner");
     d.baselineWidth = 0.6;
-    return dialOf(d);
+    DialDesign dial = dialOf(d);
+    dial.texts.push_back(legend("VU", 16, 40, 270));
+    return dial;
 }
 
 // A car's dual speedometer: km/h outside on a dark face with a red zone from 180, mph inside
@@ -170,6 +186,10 @@ DialDesign dualSpeedometer()
     DialDesign dial = dialOf(kmh);
     dial.rings.push_back(mph);
     dial.faceColor = 0xFF202020u;
+    dial.texts.push_back(legend("km/h", 7, 22, 270));
+    TextDesign miles = legend("mph", 7, 22, 90);
+    miles.colour = amber;
+    dial.texts.push_back(miles);
     return dial;
 }
 

@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "dialGeometry.h"
+#include "faceLogo.h"
 
 #include <QStringList>
 
@@ -72,7 +73,8 @@ void TDialScene::draw(TCanvas &canvas)
 {
     relink();
     const bool face = m_face.colour || m_face.outline > 0;
-    if (!face && ringCount() == 1) {
+    const bool onTheFace = !m_texts.empty() || !m_logos.empty();
+    if (!face && !onTheFace && ringCount() == 1) {
         m_rings.front().draw(canvas);
         return;
     }
@@ -80,9 +82,38 @@ void TDialScene::draw(TCanvas &canvas)
     canvas.setStrokeKind(TBrushKind::Solid);
     if (face)
         drawFace(canvas);
+    if (!onTheFace) {
+        for (TGridHelper &r : m_rings)
+            r.draw(canvas);
+        canvas.endScene();
+        return;
+    }
     for (TGridHelper &r : m_rings)
-        r.draw(canvas);
+        r.drawBands(canvas);
+    TGridHelper &first = ring(0);
+    first.layOut();
+    const CircleGeometry geometry = first.geometry();
+    for (const FaceLogo &logo : m_logos)
+        drawFaceLogo(canvas, geometry, logo, first.drawOpacity());
+    for (const FaceText &text : m_texts)
+        drawFaceText(canvas, geometry, text, first.drawOpacity());
+    for (TGridHelper &r : m_rings)
+        r.drawScale(canvas);
     canvas.endScene();
+}
+
+QString TDialScene::logoWarning() const
+{
+    QStringList warnings;
+    for (size_t i = 0; i < m_logos.size(); ++i) {
+        const FaceLogo &logo = m_logos[i];
+        if (!logo.image || logo.image->valid())
+            continue;
+        warnings << QStringLiteral("logo %1: %2; a grey box stands in its place")
+                        .arg(i + 1)
+                        .arg(logo.image->problem());
+    }
+    return warnings.join(QStringLiteral("; "));
 }
 
 QString TDialScene::scaleWarning() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialDesign.h"
+#include "faceText.h"
 #include "gridDrawHelper.h"
 #include "ringDecor.h"
 
@@ -28,6 +29,12 @@ public:
 
     const DialFace &face() const { return m_face; }
     void setFace(const DialFace &face) { m_face = face; }
+    // Texts and logos on the face, drawn over the face and the bands and under the marks:
+    // the logos first, then the texts, each in list order.
+    const std::vector<FaceText> &texts() const { return m_texts; }
+    void setTexts(std::vector<FaceText> texts) { m_texts = std::move(texts); }
+    const std::vector<FaceLogo> &logos() const { return m_logos; }
+    void setLogos(std::vector<FaceLogo> logos) { m_logos = std::move(logos); }
 
     void updateSize(float sW, float sH);
     float sizeW() const { return ring(0).sizeW(); }
@@ -43,10 +50,15 @@ public:
 
     // Why rings are drawn linear, one sentence per ring joined by "; "; "" when none is.
     QString scaleWarning() const;
+    // Which logos cannot be drawn and why ("logo 2: not an SVG, PNG or JPEG image; a grey box
+    // stands in its place"), joined by "; "; "" when every one can.
+    QString logoWarning() const;
 
 private:
     void drawFace(TCanvas &canvas);
 
     std::vector<TGridHelper> m_rings;
     DialFace m_face;
+    std::vector<FaceText> m_texts;
+    std::vector<FaceLogo> m_logos;
 };

@@ -37,6 +37,10 @@ public:
 
     // Renders the dial onto the canvas without clearing it; see gridRenderer.cpp.
     void draw(TCanvas &canvas);
+    // The same in two parts, for a dial that draws things between a ring's bands and its
+    // scale (the arc line, marks and labels).
+    void drawBands(TCanvas &canvas);
+    void drawScale(TCanvas &canvas);
 
     float angleLength() const { return FangleLength; }
     void setAngleLength(float v) { FangleLength = v; }
@@ -151,7 +155,9 @@ private:
     ScaleLaw drawnLaw() const;
     ScalePlan scalePlan() const;
     void divideDecor(RingDivision &division, const ScalePlan &plan, float sweep) const;
-    void drawDecor(TCanvas &canvas, const RingDivision &division);
+    void drawParts(TCanvas &canvas, bool bands, bool scale);
+    void drawBands(TCanvas &canvas, const RingDivision &division);
+    void drawArcLine(TCanvas &canvas, const RingDivision &division);
     void drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,
                          TTextAlign hAlign, TTextAlign vAlign);
 

@@ -42,7 +42,7 @@ void TGridHelper::layOut()
     FcircleSizePix = g.radiusPix;
 }
 
-void TGridHelper::drawDecor(TCanvas &canvas, const RingDivision &division)
+void TGridHelper::drawBands(TCanvas &canvas, const RingDivision &division)
 {
     const CircleGeometry g = geometry();
     const double r0 = g.toPix(Fdecor.bandRadius);
@@ -52,6 +52,11 @@ void TGridHelper::drawDecor(TCanvas &canvas, const RingDivision &division)
         canvas.fillRingSector(g.centre, float(r0), float(r1), float(band.from), float(band.to),
                               FdrawOpacity);
     }
+}
+
+void TGridHelper::drawArcLine(TCanvas &canvas, const RingDivision &division)
+{
+    const CircleGeometry g = geometry();
     if (!division.arcLine)
         return;
     const double r = Fdecor.arcLine == ArcLine::Inner ? FgridRadius : FgridRadius + FgridLength;
@@ -104,6 +109,21 @@ void TGridHelper::drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, 
 
 void TGridHelper::draw(TCanvas &canvas)
 {
+    drawParts(canvas, true, true);
+}
+
+void TGridHelper::drawBands(TCanvas &canvas)
+{
+    drawParts(canvas, true, false);
+}
+
+void TGridHelper::drawScale(TCanvas &canvas)
+{
+    drawParts(canvas, false, true);
+}
+
+void TGridHelper::drawParts(TCanvas &canvas, bool bands, bool scale)
+{
     // Geometry first, from the size alone: export only writes sizeW and sizeH.
     layOut();
     endRadiusGridMain = FstartRadiusGridMain + FgridLength;
@@ -143,7 +163,13 @@ void TGridHelper::draw(TCanvas &canvas)
 
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
-    drawDecor(canvas, division);
+    if (bands)
+        drawBands(canvas, division);
+    if (!scale) {
+        canvas.endScene();
+        return;
+    }
+    drawArcLine(canvas, division);
     for (const RingDivision::MainMark &mark : division.mains) {
         if (mark.drawn)
             drawLevel(main, mark.angle);

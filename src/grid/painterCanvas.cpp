@@ -1,5 +1,6 @@
 #include "painterCanvas.h"
 
+#include "faceLogo.h"
 #include "labelFont.h"
 #include "textShapes.h"
 
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <list>
 
 namespace {
 
@@ -47,7 +49,7 @@ constexpr int OutlinePixelSize = 512;
 constexpr int OutlineCacheEntries = 512;
 
 // The outline of one line of text at OutlinePixelSize, baseline at y = 0.
-const QPainterPath &textOutline(const QString &family, const QString &text)
+const QPainterPath &textOutline(const QFont &style, const QString &text)
 {
     thread_local QCache<QString, QPainterPath> cache(OutlineCacheEntries);
     thread_local unsigned epoch = fontEpoch();
@@ -55,10 +57,13 @@ const QPainterPath &textOutline(const QString &family, const QString &text)
         cache.clear(); // the family may be drawn by another font now
         epoch = fontEpoch();
     }
-    const QString key = family + QChar(0) + text;
+    const QString key = style.family() + QChar(0) + QChar(style.bold() ? u'b' : u'r')
+        + QChar(style.italic() ? u'i' : u'u') + text;
     if (QPainterPath *path = cache.object(key))
         return *path;
-    QFont font(family);
+    QFont font(style.family());
+    font.setBold(style.bold());
+    font.setItalic(style.italic());
     font.setPixelSize(OutlinePixelSize);
     auto *path = new QPainterPath;
     path->addText(0, 0, font, text);
@@ -174,6 +179,73 @@ void TPainterCanvas::strokeArc(const TPointF &centre, float r, float a0, float a
     m_painter.strokePath(path, m_painter.pen());
 }
 
+namespace {
+
+// A logo drawn on pixels at one size and place within a pixel, kept: an SVG of a few hundred
+// shapes takes milliseconds to draw, and the window draws it at every edit.
+struct LogoPixels
+{
+    quint64 serial;
+    bool blackInk;
+    QRectF within; // the image's place in the pixels kept, to a fraction of a pixel
+    QImage pixels;
+};
+
+constexpr int KeptLogoPixels = 8;
+
+const QImage &logoPixels(const LogoImage &image, bool blackInk, const QRectF &device,
+                         QPainter::RenderHints hints)
+{
+    thread_local std::list<LogoPixels> kept;
+    const QRectF within(device.x() - std::floor(device.x()), device.y() - std::floor(device.y()),
+                        device.width(), device.height());
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->serial == image.serial() && it->blackInk == blackInk && it->within == within) {
+            kept.splice(kept.begin(), kept, it);
+            return kept.front().pixels;
+        }
+    }
+    QImage pixels(int(std::ceil(within.right())), int(std::ceil(within.bottom())),
+                  QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    if (!pixels.isNull()) {
+        QPainter painter(&pixels);
+        painter.setRenderHints(hints);
+        image.paint(painter, within, blackInk);
+    }
+    kept.push_front({image.serial(), blackInk, within, std::move(pixels)});
+    if (int(kept.size()) > KeptLogoPixels)
+        kept.pop_back();
+    return kept.front().pixels;
+}
+
+} // namespace
+
+void TPainterCanvas::drawLogo(const TRectF &rect, const LogoImage &image, bool blackInk,
+                              float opacity)
+{
+    applyOpacity(opacity);
+    const QRectF target(rect.Left, rect.Top, rect.width(), rect.height());
+    const QTransform device = m_painter.deviceTransform();
+    // Vector surfaces keep the logo as it is (an SVG as shapes); so does a turned one.
+    const bool upright = device.type() <= QTransform::TxScale && device.m11() > 0
+        && device.m22() > 0;
+    if (!m_outlinesLargeText || !upright) {
+        image.paint(m_painter, target, blackInk);
+        return;
+    }
+    const QRectF onDevice = device.mapRect(target);
+    const QImage &pixels = logoPixels(image, blackInk, onDevice, m_painter.renderHints());
+    // One kept pixel on one pixel of the device, where the logo's own place puts it.
+    const QTransform world = m_painter.worldTransform();
+    const QTransform rest = world.inverted() * device;
+    m_painter.setWorldTransform(
+        QTransform::fromTranslate(std::floor(onDevice.x()), std::floor(onDevice.y()))
+        * rest.inverted());
+    m_painter.drawImage(QPointF(0, 0), pixels);
+    m_painter.setWorldTransform(world);
+}
+
 void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)
 {
     applyOpacity(opacity);
@@ -193,6 +265,11 @@ void TPainterCanvas::applyFont()
         m_drawnFamily = resolveLabelFont(f.family).family;
     }
     m_font.setFamily(m_drawnFamily);
+    // Set only when it changes: a font whose style was never set is written to SVG as before.
+    if (m_font.bold() != f.bold)
+        m_font.setBold(f.bold);
+    if (m_font.italic() != f.italic)
+        m_font.setItalic(f.italic);
     // Canvas units are the painter's pixels; point sizes are converted with the device's own
     // resolution so that the text is f.size units high on any device.
     const int dpi = m_painter.device() ? m_painter.device()->logicalDpiY() : 96;
@@ -271,6 +348,6 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     }
     const qreal scale = font().size / OutlinePixelSize;
     m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, baseline.x(), baseline.y()) * world);
-    m_painter.fillPath(textOutline(m_drawnFamily, text), toQColor(fillColor()));
+    m_painter.fillPath(textOutline(m_font, text), toQColor(fillColor()));
     m_painter.setWorldTransform(world);
 }

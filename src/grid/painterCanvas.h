@@ -25,6 +25,8 @@ public:
     void fillRingSector(const TPointF &centre, float r0, float r1, float a0, float a1,
                         float opacity) override;
     void strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity) override;
+    void drawLogo(const TRectF &rect, const LogoImage &image, bool blackInk,
+                  float opacity) override;
     float textWidth(const QString &text) override;
     float textHeight(const QString &text) override;
     void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,

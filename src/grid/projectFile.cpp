@@ -1,6 +1,7 @@
 #include "projectFile.h"
 
 #include "dialScene.h"
+#include "faceLogo.h"
 #include "rounding.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
@@ -14,9 +15,10 @@
 
 namespace {
 
-// A project is a few hundred bytes, a few kilobytes at most; anything far larger is a wrong
-// pick (a video, a disk image) and is refused before it is read and decoded.
-constexpr qint64 MaxProjectFileBytes = 1024 * 1024;
+// A project is a few hundred bytes, a few kilobytes at most, and its logos' images some
+// hundred kilobytes each; anything far larger is a wrong pick (a video, a disk image) and is
+// refused before it is read and decoded.
+constexpr qint64 MaxProjectFileBytes = 8 * 1024 * 1024;
 
 constexpr char16_t Windows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -270,7 +272,11 @@ struct SettingTarget
     const ItemList *countOf = nullptr;
     DialKey key;
     bool prefixed = false;
+    bool logoFile = false; // the key's value is a file whose bytes the logo takes
 };
+
+// "logo2.edLogoFile" names no value of its own: it reads a file into logo 2's image.
+constexpr auto LogoFileName = ".edLogoFile";
 
 bool findSetting(const QString &setting, SettingTarget *target, QString *error)
 {
@@ -294,6 +300,19 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
                               .arg(line.value));
         return true;
     }
+    if (line.name.endsWith(QLatin1String(LogoFileName))) {
+        const QString data = line.name.chopped(qsizetype(qstrlen(LogoFileName)))
+            + QStringLiteral(".edLogoData");
+        const ParsedKey key = parseDialKey(data);
+        if (!key.parameter || key.index < 0 || key.parameter->item != ItemType::Logo)
+            return refuse(QStringLiteral("unknown key %1").arg(line.name));
+        target->key = {key.parameter, key.index};
+        target->prefixed = true;
+        target->logoFile = true;
+        if (line.value.isEmpty())
+            return refuse(QStringLiteral("%1: no file named").arg(line.name));
+        return true;
+    }
     const ParsedKey key = parseDialKey(line.name);
     if (key.index < 0 || !key.parameter)
         return refuse(QStringLiteral("unknown key %1").arg(line.name));
@@ -310,10 +329,12 @@ bool checkSetting(const QString &setting, QString *error)
     return findSetting(setting, &target, error);
 }
 
-bool applySetting(const QString &setting, DesignState &state, QString *error)
+bool applySetting(const QString &setting, DesignState &state, QString *error, bool *unreadable)
 {
     const ProjectLine line = splitProjectLine(setting);
     SettingTarget target;
+    if (unreadable)
+        *unreadable = false;
     if (!findSetting(setting, &target, error))
         return false;
     if (target.countOf) {
@@ -329,10 +350,50 @@ bool applySetting(const QString &setting, DesignState &state, QString *error)
                          .arg(QLatin1String(list.countKey));
         return false;
     }
+    if (target.logoFile) {
+        QByteArray bytes;
+        if (!readLogoFile(line.value, &bytes, error)) {
+            if (unreadable)
+                *unreadable = true;
+            return false;
+        }
+        setValueAt(state.design, target.key, logoData(bytes));
+        return true;
+    }
     if (!target.prefixed)
         applyProjectLine(setting, state);
     else
         setProjectValue(*target.key.parameter, state.design, line.value, target.key.index);
+    return true;
+}
+
+bool readLogoFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Can not read the logo \"%1\": %2").arg(path, reason);
+        return false;
+    };
+    const QFileInfo info(path);
+    if (info.isDir())
+        return fail(QStringLiteral("it is a folder."));
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("it is not a regular file."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QString tooLarge = QStringLiteral("the image is larger than 512 KiB.");
+    if (file.size() > MaxLogoBytes)
+        return fail(tooLarge);
+    QByteArray read = file.read(MaxLogoBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (read.size() > MaxLogoBytes)
+        return fail(tooLarge);
+    const auto image = LogoImage::fromBytes(read);
+    if (!image->valid())
+        return fail(image->problem() + u'.');
+    *bytes = std::move(read);
     return true;
 }
 

@@ -84,8 +84,15 @@ void applyProjectLines(const QStringList &lines, DesignState &state);
 // One KEY=VALUE a user gives on the command line, checked as checkProjectValue() checks it:
 // an item count, a plain key or a prefixed one. checkSetting() sees only the text;
 // applySetting() also refuses an item the design does not have.
+// "logoN.edLogoFile=PATH" reads a file into logo N's image; *unreadable is set when the file
+// is what failed.
 bool checkSetting(const QString &setting, QString *error);
-bool applySetting(const QString &setting, DesignState &state, QString *error);
+bool applySetting(const QString &setting, DesignState &state, QString *error,
+                  bool *unreadable = nullptr);
+
+// Reads an SVG, PNG or JPEG file of up to 512 KiB for a logo. On failure sets *error to a
+// sentence naming the file.
+bool readLogoFile(const QString &path, QByteArray *bytes, QString *error);
 
 // Reads a whole project file and splits it into lines. Folders, pipes and devices, files far
 // too large to be a project (over 1 MiB) and files without a single line a project can hold

@@ -1,6 +1,7 @@
 #include "valueKinds.h"
 
 #include "dialDesign.h"
+#include "faceLogo.h"
 #include "rounding.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
@@ -283,8 +284,26 @@ QString valueListRange(const DialParameter &)
     return QStringLiteral("rising or falling numbers, up to %1").arg(MaxValueItems);
 }
 
+// Images: a file's bytes, kept as their base64 text.
+
+QString imageProblem(const DialParameter &, int, const QString &text, QString *)
+{
+    const std::optional<QByteArray> bytes = logoBytes(text);
+    if (!bytes)
+        return QStringLiteral("not base64");
+    if (bytes->size() > MaxLogoBytes)
+        return QStringLiteral("an image larger than 512 KiB");
+    const auto image = LogoImage::fromBytes(*bytes);
+    return image->valid() ? QString() : QStringLiteral("not an SVG, PNG or JPEG image");
+}
+
+QString imageRange(const DialParameter &)
+{
+    return QStringLiteral("base64 of an SVG, PNG or JPEG file of up to 512 KiB");
+}
+
 // In the order of ValueKindId.
-const std::array<ValueKind, 13> Kinds{{
+const std::array<ValueKind, 14> Kinds{{
     {"whole", true, formatNumber, readNumberValue, wholeProblem, numberRange},
     {"tenths", true, formatNumber, readNumberValue, decimalProblem, numberRange},
     {"decimal", true, formatNumber, readNumberValue, decimalProblem, numberRange},
@@ -300,6 +319,7 @@ const std::array<ValueKind, 13> Kinds{{
      optionalColourRange},
     {"band-list", false, formatText, readText, bandsProblem, bandsRange},
     {"number-list", false, formatText, readText, valueListProblemOf, valueListRange},
+    {"image", false, formatText, readText, imageProblem, imageRange},
 }};
 
 } // namespace

@@ -23,6 +23,7 @@ enum class ValueKindId {
     OptionalColour,  // the same, or nothing
     BandList,        // "from,to,#colour" items separated by ";"
     NumberList,      // numbers separated by ","
+    ImageData,       // an image file's bytes in base64
 };
 
 struct ValueKind

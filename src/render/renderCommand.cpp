@@ -86,7 +86,10 @@ private:
                                             "does not take is refused (see --list-keys). "
                                             "Rings 2 to 4 take their keys prefixed, as in "
                                             "ring2.edGridCount=14, once edRingCount gives "
-                                            "them."),
+                                            "them; texts and logos likewise "
+                                            "(edTextCount=1, text1.edText=VU); "
+                                            "logo1.edLogoFile=PATH reads an SVG, PNG or "
+                                            "JPEG file into logo 1."),
                              QStringLiteral("key=value")};
     QCommandLineOption m_listPresets{QStringLiteral("list-presets"),
                                      QStringLiteral("Print the presets' names and exit.")};
@@ -203,11 +206,33 @@ bool RenderCommand::readSettings(RenderRequest *request)
 
 void RenderCommand::listKeys()
 {
+    // Ring 1 and the dial's own values, with plain keys; then each list of items, its count
+    // line first and its keys as those of its Nth item. Values of items that are not there
+    // are their start values.
     const DialDesign &design = defaultDialPreset().design;
+    auto list = [&](const DialParameter &p, const QString &key, int index) {
+        DialDesign shown = design;
+        if (p.item != ItemType::Dial && index >= itemCount(shown, p.item))
+            itemList(p.item).setCount(shown, index + 1);
+        m_out << key << '\t' << projectValueKind(p) << '\t' << projectValueText(p, shown, index)
+              << '\t' << p.rangeText() << Qt::endl;
+    };
     for (const DialParameter *p : projectFileOrder())
-        m_out << p->name() << '\t' << projectValueKind(*p) << '\t' << projectValueText(*p, design)
-              << '\t' << p->rangeText() << Qt::endl;
-    m_out << RingCountKey << "\twhole\t1\t1.." << MaxRings << Qt::endl;
+        if (p->item == ItemType::Dial || itemList(p->item).firstPlain)
+            list(*p, p->name(), 0);
+    for (const ItemList &items : itemLists()) {
+        m_out << items.countKey << "\twhole\t" << items.count(design) << '\t' << items.minCount
+              << ".." << items.maxCount << Qt::endl;
+        if (items.firstPlain)
+            continue;
+        const QString prefix = QString::fromLatin1(items.prefix) + QStringLiteral("N.");
+        for (const DialParameter *p : projectFileOrder())
+            if (p->item == items.type)
+                list(*p, prefix + p->name(), 0);
+        if (items.type == ItemType::Logo)
+            m_out << prefix << "edLogoFile\tfile\t\tan SVG, PNG or JPEG file of up to 512 KiB, "
+                  << "read into edLogoData" << Qt::endl;
+    }
 }
 
 int RenderCommand::render(const RenderRequest &request)
@@ -224,15 +249,16 @@ int RenderCommand::render(const RenderRequest &request)
     }
     for (const QString &line : request.settings) {
         QString error;
-        if (!applySetting(line, state, &error))
-            return fail(RenderBadUsage, error);
+        bool unreadable = false;
+        if (!applySetting(line, state, &error, &unreadable))
+            return fail(unreadable ? RenderFailed : RenderBadUsage, error);
     }
 
     const TDialScene grid = dialScene(state);
     // The dial is still drawn, linear, as the window draws it; the user should know why.
-    const QString warning = grid.scaleWarning();
-    if (!warning.isEmpty())
-        m_err << QCoreApplication::applicationName() << ": warning: " << warning << Qt::endl;
+    for (const QString &warning : {grid.scaleWarning(), grid.logoWarning()})
+        if (!warning.isEmpty())
+            m_err << QCoreApplication::applicationName() << ": warning: " << warning << Qt::endl;
     QString error;
     if (!writeDialFile(grid, request.output, request.options, &error))
         return fail(RenderFailed, error);

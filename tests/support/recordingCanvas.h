@@ -28,7 +28,8 @@ public:
         FillPolygon,
         FillEllipse,
         FillRingSector,
-        StrokeArc
+        StrokeArc,
+        DrawLogo
     };
 
     struct Line
@@ -70,6 +71,13 @@ public:
         float thickness; // 0 for a filled sector
     };
     QList<Arc> arcs;
+    struct Logo
+    {
+        TRectF rect;
+        bool blackInk;
+        float opacity;
+    };
+    QList<Logo> logos;
 
     bool beginScene() override
     {
@@ -148,6 +156,11 @@ public:
     {
         ops << Op::StrokeArc;
         arcs << Arc{centre, r, r, a0, a1, stroke().color, stroke().thickness};
+    }
+    void drawLogo(const TRectF &rect, const LogoImage &, bool blackInk, float opacity) override
+    {
+        ops << Op::DrawLogo;
+        logos << Logo{rect, blackInk, opacity};
     }
     float textWidth(const QString &text) override
     {
