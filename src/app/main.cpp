@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "clampNotice.h"
 #include "cloudStats.h"
 #include "dialDocument.h"
 #include "dialFrame.h"
@@ -69,6 +70,7 @@ void TFormMain::FormCreate()
     resize(DesignClientWidth, DesignClientHeight);
     setAcceptDrops(true);
     startServices();
+    reportClampedTyping(m_panel, [this](const QString &text) { showStatus(text); });
     updateCaption();
     // The document starts with the Default design, as if its preset had been applied.
     updateGridParams();
