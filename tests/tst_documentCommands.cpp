@@ -65,12 +65,24 @@ QString writeProject(const QTemporaryDir &dir, const QString &name, const DialDe
     return path;
 }
 
-// Answers the unsaved-changes question with `button` while `close` runs.
+// Answers the unsaved-changes question with `button` while `close` runs: a click, or with
+// `byKey` the button's mnemonic letter.
 void answerSaveQuestion(TFormMain &w, QMessageBox::StandardButton button,
-                        const std::function<void()> &close)
+                        const std::function<void()> &close, bool byKey = false)
 {
     whileDialogOpen<QMessageBox>(
-        w, "SaveChangesBox", [&](QMessageBox *box) { box->button(button)->click(); }, close);
+        w, "SaveChangesBox",
+        [&](QMessageBox *box) {
+            if (!byKey) {
+                box->button(button)->click();
+                return;
+            }
+            const QKeySequence key = QKeySequence::mnemonic(box->button(button)->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(box->button(button)->text()));
+            QTest::keyClick(box, key[0].key());
+            QTRY_VERIFY(!box->isVisible()); // a key presses the button a moment later
+        },
+        close);
 }
 
 } // namespace
@@ -328,15 +340,20 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("written");
-        QTest::newRow("Save") << int(QMessageBox::Save) << true << true;
-        QTest::newRow("Discard") << int(QMessageBox::Discard) << true << false;
-        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << false;
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Save") << int(QMessageBox::Save) << true << true << false;
+        QTest::newRow("Discard") << int(QMessageBox::Discard) << true << false << false;
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << false << false;
+        QTest::newRow("Save by its key") << int(QMessageBox::Save) << true << true << true;
+        QTest::newRow("Discard by its key") << int(QMessageBox::Discard) << true << false << true;
+        QTest::newRow("Cancel by its key") << int(QMessageBox::Cancel) << false << false << true;
     }
     void closingAsksFirst()
     {
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, written);
+        QFETCH(bool, byKey);
         QTemporaryDir dir;
         const QString path = writeProject(dir, QStringLiteral("kept.kvorn"),
                                           defaultDialPreset().design);
@@ -345,7 +362,8 @@ private slots:
         w.show();
         QVERIFY(w.loadProject(path, nullptr));
         w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
-        answerSaveQuestion(w, QMessageBox::StandardButton(answer), [&] { w.close(); });
+        answerSaveQuestion(
+            w, QMessageBox::StandardButton(answer), [&] { w.close(); }, byKey);
         QCOMPARE(!w.isVisible(), closed);
         QCOMPARE(readFileBytes(path) != before, written);
         if (written)
@@ -510,13 +528,76 @@ private slots:
             titles << a->text();
         QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Preset", "&Help"}));
         QCOMPARE(action(w, "actLoad")->shortcut(), QKeySequence(QKeySequence::Open));
-        QCOMPARE(action(w, "actSaveAs")->shortcut(), QKeySequence(QKeySequence::SaveAs));
+        // The platform's key, or Ctrl+Shift+S where it has none.
+        const QList<QKeySequence> saveAs = QKeySequence::keyBindings(QKeySequence::SaveAs);
+        QCOMPARE(action(w, "actSaveAs")->shortcut(),
+                 saveAs.isEmpty() ? QKeySequence(QStringLiteral("Ctrl+Shift+S")) : saveAs.first());
         QCOMPARE(action(w, "actNew")->shortcut(), QKeySequence(QKeySequence::New));
         QCOMPARE(action(w, "actQuit")->shortcut(), QKeySequence(QKeySequence::Quit));
         QCOMPARE(action(w, "actAbout")->shortcut(), QKeySequence(QKeySequence::HelpContents));
         QCOMPARE(action(w, "actCopyImage")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Shift+C")));
         QCOMPARE(action(w, "actPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+    }
+
+    void saveProjectKeyAsksForAName()
+    {
+        TFormMain w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        whileDialogOpen(
+            w, "SD", [](QFileDialog *) {},
+            [&] { QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+    }
+
+    // Every item of the File menu has a letter of its own to pick it with; the texts read as
+    // they did.
+    void fileMenuItemsHaveTheirOwnLetters()
+    {
+        TFormMain w;
+        QMenu *file = w.menuBar()->actions().first()->menu();
+        QStringList shown;
+        QList<QKeySequence> letters;
+        for (QAction *a : file->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(a->text());
+            QVERIFY2(!letter.isEmpty(), qPrintable(a->text()));
+            QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+            letters << letter;
+            shown << QString(a->text()).remove(u'&');
+        }
+        QCOMPARE(shown,
+                 (QStringList{"New", "Load project", "Open recent", "Save", "Save project",
+                              "Export: PNG-512", "Export: PNG-1024", "Export: PNG-1280",
+                              "Export: PNG-1600", "Export: PNG-2048", "Export: PNG\u2026",
+                              "Export: SVG\u2026", "Export: PDF\u2026", "Print\u2026", "Copy image",
+                              "Quit"}));
+    }
+
+    // The unsaved-changes question reads as the platform words it, with a letter for each
+    // answer.
+    void saveQuestionButtonsHaveLetters()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
+        whileDialogOpen<QMessageBox>(
+            w, "SaveChangesBox",
+            [](QMessageBox *box) {
+                QList<QKeySequence> letters;
+                for (auto button : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel}) {
+                    const QString text = box->button(button)->text();
+                    QMessageBox plain;
+                    plain.setStandardButtons(button);
+                    QCOMPARE(QString(text).remove(u'&'),
+                             QString(plain.button(button)->text()).remove(u'&'));
+                    const QKeySequence letter = QKeySequence::mnemonic(text);
+                    QVERIFY2(!letter.isEmpty() && !letters.contains(letter), qPrintable(text));
+                    letters << letter;
+                }
+            },
+            [&] { action(w, "actNew")->trigger(); });
     }
 
     // Replacing a file asks first, in the platform's own way.

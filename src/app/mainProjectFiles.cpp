@@ -5,6 +5,7 @@
 
 #include "dialDocument.h"
 #include "dialPresets.h"
+#include "mnemonics.h"
 #include "parameterPanel.h"
 #include "platforms.h"
 #include "projectFile.h"
@@ -59,7 +60,7 @@ void TFormMain::createFileActions()
                                 "Start a new design from the default dial");
     create->setShortcut(QKeySequence::New);
     connect(create, &QAction::triggered, this, &TFormMain::actNewExecute);
-    QAction *load = addAction(menuFile, "actLoad", "Load project", "Load grid project");
+    QAction *load = addAction(menuFile, "actLoad", "&Load project", "Load grid project");
     load->setShortcut(QKeySequence::Open);
     connect(load, &QAction::triggered, this, &TFormMain::actLoadExecute);
     m_recentMenu = menuFile->addMenu(tr("Open &recent"));
@@ -67,8 +68,12 @@ void TFormMain::createFileActions()
     QAction *save = addAction(menuFile, "actSave", "&Save", "Save the design to its project file");
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &TFormMain::actSaveExecute);
-    QAction *saveAs = addAction(menuFile, "actSaveAs", "Save project", "Save current grid project");
+    QAction *saveAs = addAction(menuFile, "actSaveAs", "S&ave project",
+                                "Save current grid project");
     saveAs->setShortcut(QKeySequence::SaveAs);
+    // Some desktops have no key for it; this is the one users know from everywhere else.
+    if (saveAs->shortcut().isEmpty())
+        saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &TFormMain::actSaveAsExecute);
     menuFile->addSeparator();
     createExportActions();
@@ -121,6 +126,8 @@ bool TFormMain::maybeSave()
     box.setObjectName(QStringLiteral("SaveChangesBox"));
     box.setInformativeText(tr("Your changes are lost if you don't save them."));
     box.setDefaultButton(QMessageBox::Save);
+    giveMnemonics({box.button(QMessageBox::Save), box.button(QMessageBox::Discard),
+                   box.button(QMessageBox::Cancel)});
     switch (box.exec()) {
     case QMessageBox::Save:
         actSaveExecute();
