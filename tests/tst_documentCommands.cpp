@@ -85,6 +85,13 @@ void answerSaveQuestion(TFormMain &w, QMessageBox::StandardButton button,
         close);
 }
 
+// The window's title as the platform shows it, "[*]" turned into the mark or dropped.
+QString shownTitle(TFormMain &w)
+{
+    w.winId();
+    return w.windowHandle()->title();
+}
+
 } // namespace
 
 class TestDocumentCommands : public QObject
@@ -290,7 +297,8 @@ private slots:
         TFormMain w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
         w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Untitled[*] - Quorvel - 1.0"));
+        QVERIFY(w.isWindowModified());
 
         const QString path = dir.filePath(QStringLiteral("gauge.kvorn"));
         QVERIFY(w.saveProject(path, nullptr));
@@ -305,6 +313,44 @@ private slots:
         action(w, "actNew")->trigger();
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
         QCOMPARE(w.document()->design(), defaultDialPreset().design);
+    }
+
+    // What the title shows: the program's name alone until an untitled design changes, then
+    // "Untitled", or the file's name; "*" while there are unsaved changes.
+    void titleStates_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at start") << QStringList() << "Quorvel - 1.0";
+        QTest::newRow("untitled, changed") << QStringList{"change"} << "Untitled* - Quorvel - 1.0";
+        QTest::newRow("untitled, changed back") << QStringList{"change", "undo"} << "Quorvel - 1.0";
+        QTest::newRow("untitled, the same preset") << QStringList{"default"} << "Quorvel - 1.0";
+        QTest::newRow("saved") << QStringList{"change", "save"} << "gauge.kvorn - Quorvel - 1.0";
+        QTest::newRow("saved, changed")
+            << QStringList{"change", "save", "change"} << "gauge.kvorn* - Quorvel - 1.0";
+        QTest::newRow("new after a file") << QStringList{"save", "new"} << "Quorvel - 1.0";
+    }
+    void titleStates()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        TFormMain w;
+        int changes = 0;
+        for (const QString &step : steps) {
+            if (step == QLatin1String("change"))
+                w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"))
+                    ->setValue(20 + ++changes);
+            else if (step == QLatin1String("undo"))
+                action(w, "actUndo")->trigger();
+            else if (step == QLatin1String("default"))
+                w.applyPreset(defaultDialPreset());
+            else if (step == QLatin1String("save"))
+                QVERIFY(w.saveProject(dir.filePath(QStringLiteral("gauge.kvorn")), nullptr));
+            else if (step == QLatin1String("new"))
+                action(w, "actNew")->trigger();
+        }
+        QCOMPARE(shownTitle(w), shown);
     }
 
     // Ctrl+S writes the file the design came from, and asks for a name only when there is none.

@@ -198,11 +198,17 @@ void TFormMain::updateCaption()
 {
     const QString product = QStringLiteral(QUORVEL_DISPLAY_NAME " - " QUORVEL_VERSION);
     const QString path = m_document->filePath();
-    // "[*]" shows the platform's mark of unsaved changes; a design with no file has no name
-    // to put it on.
-    setWindowTitle(
-        path.isEmpty() ? product : QFileInfo(path).fileName() + QStringLiteral("[*] - ") + product);
-    setWindowModified(!path.isEmpty() && m_document->isModified());
+    const bool modified = m_document->isModified();
+    // A design with no file and no changes is the program's alone; once changed, it is named,
+    // so that "[*]", the platform's mark of unsaved changes, has a name to stand on.
+    if (path.isEmpty() && !modified) {
+        setWindowTitle(product);
+        setWindowModified(false);
+        return;
+    }
+    const QString name = path.isEmpty() ? tr("Untitled") : QFileInfo(path).fileName();
+    setWindowTitle(name + QStringLiteral("[*] - ") + product);
+    setWindowModified(modified);
 }
 
 void TFormMain::applyPreset(const DialPreset &preset)
