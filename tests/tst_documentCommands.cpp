@@ -501,23 +501,57 @@ private slots:
         QCOMPARE(w.document()->filePath(), path);
     }
 
+    // A dropped project is taken as a copy, never a move: a source that honours a move would
+    // delete the user's file.
+    void droppedProjectOpens_data()
+    {
+        QTest::addColumn<int>("offered");   // what the source allows
+        QTest::addColumn<int>("modifiers"); // Shift asks for a move
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("copy") << int(Qt::CopyAction) << int(Qt::NoModifier) << true;
+        QTest::newRow("copy or move")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::NoModifier) << true;
+        QTest::newRow("move asked for")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::NoModifier) << false;
+    }
     void droppedProjectOpens()
     {
+        QFETCH(int, offered);
+        QFETCH(int, modifiers);
+        QFETCH(bool, taken);
         QTemporaryDir dir;
         const QString path = writeProject(dir, QStringLiteral("dropped.kvorn"),
                                           findDialPreset(QStringLiteral("Clock - 03"))->design);
         TFormMain w;
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        const auto actions = Qt::DropActions(offered);
+        const auto keys = Qt::KeyboardModifiers(modifiers);
+        QDragEnterEvent enter(QPoint(10, 10), actions, &data, Qt::LeftButton, keys);
+        enter.setAccepted(false);
         QCoreApplication::sendEvent(&w, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDropEvent drop(QPointF(10, 10), actions, &data, Qt::LeftButton, keys);
+        drop.setAccepted(false);
         QCoreApplication::sendEvent(&w, &drop);
+        QCOMPARE(drop.isAccepted(), taken);
+        if (!taken) {
+            QCoreApplication::processEvents();
+            QCOMPARE(w.document()->filePath(), QString());
+            return;
+        }
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QTRY_COMPARE(w.document()->filePath(), path);
         QCOMPARE(w.document()->design(), findDialPreset(QStringLiteral("Clock - 03"))->design);
+        QVERIFY(QFileInfo::exists(path));
+    }
 
+    void droppedPictureIsRefused()
+    {
+        QTemporaryDir dir;
+        TFormMain w;
         QMimeData picture;
         picture.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("dial.png")))});
         QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &picture, Qt::LeftButton,

@@ -52,6 +52,25 @@ bool isProjectFile(const QString &path)
         == 0;
 }
 
+// The one project file a drag brings, which the window takes as a copy; empty for anything else.
+QString droppedProject(const QDropEvent &event)
+{
+    const QList<QUrl> urls = event.mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()
+        || !isProjectFile(urls.first().toLocalFile())
+        || !(event.possibleActions() & Qt::CopyAction))
+        return {};
+    return urls.first().toLocalFile();
+}
+
+// A project is read after the drop has ended: a source that honours a move would have deleted
+// it by then, and the user's file is not the window's to take away.
+void takeAsCopy(QDropEvent &event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 } // namespace
 
 void TFormMain::createFileActions()
@@ -259,20 +278,18 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 void TFormMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.first().isLocalFile() && isProjectFile(urls.first().toLocalFile()))
-        event->acceptProposedAction();
+    if (!droppedProject(*event).isEmpty())
+        takeAsCopy(*event);
 }
 
 void TFormMain::dropEvent(QDropEvent *event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
+    const QString path = droppedProject(*event);
+    if (path.isEmpty())
         return;
-    event->acceptProposedAction();
+    takeAsCopy(*event);
     // Answered after the drop has finished: a question asked inside it would hold the
     // dragging application too.
-    const QString path = urls.first().toLocalFile();
     QMetaObject::invokeMethod(
         this, [this, path] { openProject(path); }, Qt::QueuedConnection);
 }
