@@ -70,6 +70,7 @@ void TFormMain::FormCreate()
     resize(DesignClientWidth, DesignClientHeight);
     setAcceptDrops(true);
     startServices();
+    startRecovery();
     reportClampedTyping(m_panel, [this](const QString &text) { showStatus(text); });
     updateCaption();
     // The document starts with the Default design, as if its preset had been applied.
