@@ -92,7 +92,7 @@ private slots:
         RecoveryCopy copy;
         copy.stamp = QStringLiteral("boot:42");
         copy.projectFile = QStringLiteral("/home/u/Zifferbl\u00e4tter/Uhr \u00e4.kvorn");
-        copy.written = QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3), Qt::UTC);
+        copy.changed = QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3), Qt::UTC);
         copy.lines = projectLines(editedDesign());
         const QString path = dir.filePath(recoveryFileName(4321, 2));
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("4321-2.kvorn"));
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(read.pid, qint64(4321));
         QCOMPARE(read.stamp, copy.stamp);
         QCOMPARE(read.projectFile, copy.projectFile);
-        QCOMPARE(read.written, copy.written);
+        QCOMPARE(read.changed, copy.changed);
         QCOMPARE(read.lines, copy.lines);
         QCOMPARE(read.designName(), QStringLiteral("Uhr \u00e4.kvorn"));
         read.projectFile.clear();
@@ -133,7 +133,7 @@ private slots:
         auto write = [&](qint64 pid, int n, const QString &stamp, int day) {
             RecoveryCopy copy;
             copy.stamp = stamp;
-            copy.written = QDateTime(QDate(2024, 3, day), QTime(12, 0), Qt::UTC);
+            copy.changed = QDateTime(QDate(2024, 3, day), QTime(12, 0), Qt::UTC);
             copy.lines = projectLines(defaultDialPreset().design);
             writeFileBytes(dir.filePath(recoveryFileName(pid, n)), encodeRecoveryCopy(copy));
         };
@@ -171,7 +171,9 @@ private slots:
             return read;
         };
 
+        const QDateTime before = QDateTime::currentDateTimeUtc();
         document.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
+        const QDateTime after = QDateTime::currentDateTimeUtc();
         QVERIFY(written.wait());
         const QString path = keeper->copyPath();
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
@@ -180,7 +182,8 @@ private slots:
         QCOMPARE(copy().lines, projectLines(presetDesign("Clock - 01")));
         QCOMPARE(copy().projectFile, QString());
         QCOMPARE(copy().stamp, ownProcessStamp());
-        QVERIFY(copy().written.isValid());
+        // The time of the change, which the user knows, not of the copy.
+        QVERIFY(copy().changed >= before && copy().changed <= after);
 
         document.markSaved(project); // saved: nothing to keep
         QVERIFY(!QFileInfo::exists(path));
@@ -276,7 +279,7 @@ private slots:
             asked.contains(withFile ? QStringLiteral("gauge.kvorn") : QStringLiteral("Untitled")),
             qPrintable(asked));
         QVERIFY2(
-            asked.contains(QLocale().toString(copy.written.toLocalTime(), QLocale::ShortFormat)),
+            asked.contains(QLocale().toString(copy.changed.toLocalTime(), QLocale::ShortFormat)),
             qPrintable(asked));
         QVERIFY(!QFileInfo::exists(left));
         if (withFile)

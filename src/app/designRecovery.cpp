@@ -33,6 +33,7 @@ TDesignRecovery::~TDesignRecovery()
 void TDesignRecovery::designChanged()
 {
     if (m_document->isModified()) {
+        m_changed = QDateTime::currentDateTimeUtc();
         m_timer.start(); // each change starts the wait again
         return;
     }
@@ -56,7 +57,8 @@ bool TDesignRecovery::writeNow()
     RecoveryCopy copy;
     copy.stamp = ownProcessStamp();
     copy.projectFile = m_document->filePath();
-    copy.written = QDateTime::currentDateTimeUtc();
+    // The time the user knows: that of the last change, not of the copy.
+    copy.changed = m_changed.isValid() ? m_changed : QDateTime::currentDateTimeUtc();
     copy.lines = projectLines(m_document->design());
     QString reason;
     if (!writeFileLinked(m_path, encodeRecoveryCopy(copy), &reason)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -39,7 +40,8 @@ private:
 
     TDialDocument *m_document;
     QString m_folder;
-    QString m_path; // chosen at the first write
+    QString m_path;      // chosen at the first write
+    QDateTime m_changed; // the last change
     bool m_written = false;
     bool m_failing = false;
     QTimer m_timer;

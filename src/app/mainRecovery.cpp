@@ -25,7 +25,7 @@ void TFormMain::startRecovery()
 void TFormMain::offerRecovery()
 {
     for (const RecoveryCopy &copy : orphanedRecoveryCopies(recoveryFolder(false))) {
-        const QString when = QLocale().toString(copy.written.toLocalTime(), QLocale::ShortFormat);
+        const QString when = QLocale().toString(copy.changed.toLocalTime(), QLocale::ShortFormat);
         QMessageBox box(QMessageBox::Question, windowTitle(),
                         tr("Quorvel was not closed properly. The changes to %1, last made at %2, "
                            "were not saved.")

@@ -47,7 +47,7 @@ QString recoveryFileName(qint64 pid, int n)
 QByteArray encodeRecoveryCopy(const RecoveryCopy &copy)
 {
     QStringList lines{ProcessKey + u'=' + copy.stamp, FileKey + u'=' + copy.projectFile,
-                      TimeKey + u'=' + copy.written.toUTC().toString(Qt::ISODate)};
+                      TimeKey + u'=' + copy.changed.toUTC().toString(Qt::ISODateWithMs)};
     return encodeProjectText(lines + copy.lines);
 }
 
@@ -77,14 +77,14 @@ bool readRecoveryCopy(const QString &path, RecoveryCopy *copy)
         } else if (split.name == FileKey) {
             read.projectFile = split.value;
         } else if (split.name == TimeKey) {
-            read.written = QDateTime::fromString(split.value, Qt::ISODate);
+            read.changed = QDateTime::fromString(split.value, Qt::ISODateWithMs);
         }
     }
     if (!marked)
         return false;
     // A copy's time is only what it says; one without any is as old as the file.
-    if (!read.written.isValid())
-        read.written = QFileInfo(path).lastModified();
+    if (!read.changed.isValid())
+        read.changed = QFileInfo(path).lastModified();
     *copy = read;
     return true;
 }
@@ -100,6 +100,6 @@ QList<RecoveryCopy> orphanedRecoveryCopies(const QString &folder)
             copies << copy;
     }
     std::sort(copies.begin(), copies.end(),
-              [](const RecoveryCopy &a, const RecoveryCopy &b) { return a.written > b.written; });
+              [](const RecoveryCopy &a, const RecoveryCopy &b) { return a.changed > b.changed; });
     return copies;
 }

@@ -7,8 +7,8 @@
 
 // A copy of a design with unsaved changes, kept so that a crash does not lose them. It is a
 // project file with a few lines of its own before the project's: the process that wrote it,
-// the project file the design belongs to (none for an untitled design) and when it was
-// written. Copies lie in the folder "recovery" beside the settings, named after the process
+// the project file the design belongs to (none for an untitled design) and when the design
+// last changed. Copies lie in the folder "recovery" beside the settings, named after the process
 // that keeps them: "<pid>-<n>.kvorn".
 struct RecoveryCopy
 {
@@ -16,7 +16,7 @@ struct RecoveryCopy
     qint64 pid = 0;      // the process that wrote it
     QString stamp;       // that process's stamp (processStamp.h)
     QString projectFile; // the file the design belongs to; empty for an untitled one
-    QDateTime written;   // when it was written
+    QDateTime changed;   // when the design last changed
     QStringList lines;   // the project's lines
 
     // The name the design goes by: its file's, or "Untitled".
