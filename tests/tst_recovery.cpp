@@ -15,6 +15,11 @@
 #include <QtTest>
 #include <QUndoStack>
 
+#ifdef Q_OS_LINUX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const DialDesign &presetDesign(const char *name)
@@ -151,6 +156,26 @@ private slots:
         expected << recoveryFileName(self, 2);
 #endif
         QCOMPARE(offered, expected);
+    }
+
+    // A window killed a moment ago may wait for its parent to take note of its end: its copy
+    // is offered all the same.
+    void killedButNotReapedCountsAsEnded()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("process states are read from /proc");
+#else
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0)
+            ::_exit(0);
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(child);
+        for (int i = 0; i < 10000 && !readFileBytes(stat).contains(") Z "); ++i)
+            QThread::usleep(100);
+        const bool running = isProcessRunning(child);
+        ::waitpid(child, nullptr, 0);
+        QVERIFY(!running);
+#endif
     }
 
     // The copy is there exactly while the design has unsaved changes, names the file the

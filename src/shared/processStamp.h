@@ -17,10 +17,19 @@
 
 namespace ProcessStampDetail {
 
-inline QByteArray readSmallFile(const QString &path)
+// The fields of /proc/<pid>/stat from the state on; empty when there is no such process.
+inline QList<QByteArray> statFields(qint64 pid)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = file.read(4096);
+    // The command name in brackets may hold blanks and brackets of its own; the fields after
+    // it are plain words.
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return {};
+    return stat.mid(nameEnd + 1).simplified().split(' ');
 }
 
 } // namespace ProcessStampDetail
@@ -30,19 +39,14 @@ inline QByteArray readSmallFile(const QString &path)
 inline QString processStamp(qint64 pid)
 {
 #ifdef Q_OS_LINUX
-    using ProcessStampDetail::readSmallFile;
-    const QByteArray stat = readSmallFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    // The command name in brackets may hold blanks and brackets of its own; the fields after
-    // it are plain numbers, the start time (in clock ticks since the boot) the 20th of them.
-    const qsizetype nameEnd = stat.lastIndexOf(')');
-    if (nameEnd < 0)
-        return {};
-    const QList<QByteArray> fields = stat.mid(nameEnd + 1).simplified().split(' ');
-    constexpr int StartTimeField = 19;
+    const QList<QByteArray> fields = ProcessStampDetail::statFields(pid);
+    constexpr int StartTimeField = 19; // in clock ticks since the boot
     if (fields.size() <= StartTimeField)
         return {};
-    const QByteArray boot = readSmallFile(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    return QStringLiteral("%1:%2").arg(QString::fromLatin1(boot.trimmed()),
+    QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    const QByteArray bootId = boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed()
+                                                             : QByteArray();
+    return QStringLiteral("%1:%2").arg(QString::fromLatin1(bootId),
                                        QString::fromLatin1(fields.at(StartTimeField)));
 #else
     Q_UNUSED(pid);
@@ -58,6 +62,12 @@ inline bool isProcessRunning(qint64 pid, const QString &stamp = QString())
         return false;
 #ifdef Q_OS_UNIX
     if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+#endif
+#ifdef Q_OS_LINUX
+    // Killed, and not yet reaped by its parent: it has ended all the same.
+    const QList<QByteArray> fields = ProcessStampDetail::statFields(pid);
+    if (!fields.isEmpty() && (fields.first() == "Z" || fields.first() == "X"))
         return false;
 #endif
     if (stamp.isEmpty())
