@@ -14,17 +14,20 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("changes");
-        QTest::newRow("whole") << "12" << 12.0 << 1;
-        QTest::newRow("fraction rounds") << "7.6" << 8.0 << 1;
-        QTest::newRow("half to even") << "6.5" << 6.0 << 1;
-        QTest::newRow("blanks") << " 9 " << 9.0 << 1;
-        QTest::newRow("above maximum") << "999" << 50.0 << 1;
-        QTest::newRow("exponent") << "1e3" << 50.0 << 1;
-        QTest::newRow("negative") << "-3" << 0.0 << 1;
-        QTest::newRow("same value") << "20" << 20.0 << 0;
-        QTest::newRow("rounds to the same value") << "20.4" << 20.0 << 0;
-        QTest::newRow("not a number") << "abc" << 20.0 << 0;
-        QTest::newRow("empty") << "" << 20.0 << 0;
+        QTest::addColumn<bool>("clamped"); // said so, as the value is not what was typed
+        QTest::newRow("whole") << "12" << 12.0 << 1 << false;
+        QTest::newRow("fraction rounds") << "7.6" << 8.0 << 1 << false;
+        QTest::newRow("half to even") << "6.5" << 6.0 << 1 << false;
+        QTest::newRow("blanks") << " 9 " << 9.0 << 1 << false;
+        QTest::newRow("above maximum") << "999" << 50.0 << 1 << true;
+        QTest::newRow("exponent") << "1e3" << 50.0 << 1 << true;
+        QTest::newRow("negative") << "-3" << 0.0 << 1 << true;
+        QTest::newRow("the maximum itself") << "50" << 50.0 << 1 << false;
+        QTest::newRow("rounds to the maximum") << "50.4" << 50.0 << 1 << false;
+        QTest::newRow("same value") << "20" << 20.0 << 0 << false;
+        QTest::newRow("rounds to the same value") << "20.4" << 20.0 << 0 << false;
+        QTest::newRow("not a number") << "abc" << 20.0 << 0 << false;
+        QTest::newRow("empty") << "" << 20.0 << 0 << false;
     }
 
     void typedText()
@@ -32,13 +35,20 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, value);
         QFETCH(int, changes);
+        QFETCH(bool, clamped);
         TComboTrackBar bar(50);
         bar.setValue(20);
         QSignalSpy spy(&bar, &TComboTrackBar::valueChanged);
+        QSignalSpy clamps(&bar, &TComboTrackBar::clamped);
         bar.editor()->setText(typed);
         emit bar.editor()->editingFinished();
         QCOMPARE(bar.value(), value);
         QCOMPARE(spy.size(), changes);
+        QCOMPARE(clamps.size(), clamped ? 1 : 0);
+        if (clamped) {
+            QCOMPARE(clamps.first().at(0).toString(), typed.trimmed());
+            QCOMPARE(clamps.first().at(1).toDouble(), typed.toDouble());
+        }
         // Field and track bar always show the value that stands.
         QCOMPARE(bar.editor()->text(), QString::number(value));
         QCOMPARE(bar.trackBar()->value(), int(value));

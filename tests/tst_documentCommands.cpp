@@ -65,12 +65,31 @@ QString writeProject(const QTemporaryDir &dir, const QString &name, const DialDe
     return path;
 }
 
-// Answers the unsaved-changes question with `button` while `close` runs.
+// Answers the unsaved-changes question with `button` while `close` runs: a click, or with
+// `byKey` the button's mnemonic letter.
 void answerSaveQuestion(TFormMain &w, QMessageBox::StandardButton button,
-                        const std::function<void()> &close)
+                        const std::function<void()> &close, bool byKey = false)
 {
     whileDialogOpen<QMessageBox>(
-        w, "SaveChangesBox", [&](QMessageBox *box) { box->button(button)->click(); }, close);
+        w, "SaveChangesBox",
+        [&](QMessageBox *box) {
+            if (!byKey) {
+                box->button(button)->click();
+                return;
+            }
+            const QKeySequence key = QKeySequence::mnemonic(box->button(button)->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(box->button(button)->text()));
+            QTest::keyClick(box, key[0].key());
+            QTRY_VERIFY(!box->isVisible()); // a key presses the button a moment later
+        },
+        close);
+}
+
+// The window's title as the platform shows it, "[*]" turned into the mark or dropped.
+QString shownTitle(TFormMain &w)
+{
+    w.winId();
+    return w.windowHandle()->title();
 }
 
 } // namespace
@@ -278,7 +297,8 @@ private slots:
         TFormMain w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
         w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Untitled[*] - Quorvel - 1.0"));
+        QVERIFY(w.isWindowModified());
 
         const QString path = dir.filePath(QStringLiteral("gauge.kvorn"));
         QVERIFY(w.saveProject(path, nullptr));
@@ -293,6 +313,44 @@ private slots:
         action(w, "actNew")->trigger();
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorvel - 1.0"));
         QCOMPARE(w.document()->design(), defaultDialPreset().design);
+    }
+
+    // What the title shows: the program's name alone until an untitled design changes, then
+    // "Untitled", or the file's name; "*" while there are unsaved changes.
+    void titleStates_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at start") << QStringList() << "Quorvel - 1.0";
+        QTest::newRow("untitled, changed") << QStringList{"change"} << "Untitled* - Quorvel - 1.0";
+        QTest::newRow("untitled, changed back") << QStringList{"change", "undo"} << "Quorvel - 1.0";
+        QTest::newRow("untitled, the same preset") << QStringList{"default"} << "Quorvel - 1.0";
+        QTest::newRow("saved") << QStringList{"change", "save"} << "gauge.kvorn - Quorvel - 1.0";
+        QTest::newRow("saved, changed")
+            << QStringList{"change", "save", "change"} << "gauge.kvorn* - Quorvel - 1.0";
+        QTest::newRow("new after a file") << QStringList{"save", "new"} << "Quorvel - 1.0";
+    }
+    void titleStates()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        TFormMain w;
+        int changes = 0;
+        for (const QString &step : steps) {
+            if (step == QLatin1String("change"))
+                w.findChild<TComboTrackBar *>(QStringLiteral("edGridCount"))
+                    ->setValue(20 + ++changes);
+            else if (step == QLatin1String("undo"))
+                action(w, "actUndo")->trigger();
+            else if (step == QLatin1String("default"))
+                w.applyPreset(defaultDialPreset());
+            else if (step == QLatin1String("save"))
+                QVERIFY(w.saveProject(dir.filePath(QStringLiteral("gauge.kvorn")), nullptr));
+            else if (step == QLatin1String("new"))
+                action(w, "actNew")->trigger();
+        }
+        QCOMPARE(shownTitle(w), shown);
     }
 
     // Ctrl+S writes the file the design came from, and asks for a name only when there is none.
@@ -328,15 +386,20 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("written");
-        QTest::newRow("Save") << int(QMessageBox::Save) << true << true;
-        QTest::newRow("Discard") << int(QMessageBox::Discard) << true << false;
-        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << false;
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Save") << int(QMessageBox::Save) << true << true << false;
+        QTest::newRow("Discard") << int(QMessageBox::Discard) << true << false << false;
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << false << false;
+        QTest::newRow("Save by its key") << int(QMessageBox::Save) << true << true << true;
+        QTest::newRow("Discard by its key") << int(QMessageBox::Discard) << true << false << true;
+        QTest::newRow("Cancel by its key") << int(QMessageBox::Cancel) << false << false << true;
     }
     void closingAsksFirst()
     {
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, written);
+        QFETCH(bool, byKey);
         QTemporaryDir dir;
         const QString path = writeProject(dir, QStringLiteral("kept.kvorn"),
                                           defaultDialPreset().design);
@@ -345,7 +408,8 @@ private slots:
         w.show();
         QVERIFY(w.loadProject(path, nullptr));
         w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
-        answerSaveQuestion(w, QMessageBox::StandardButton(answer), [&] { w.close(); });
+        answerSaveQuestion(
+            w, QMessageBox::StandardButton(answer), [&] { w.close(); }, byKey);
         QCOMPARE(!w.isVisible(), closed);
         QCOMPARE(readFileBytes(path) != before, written);
         if (written)
@@ -437,23 +501,57 @@ private slots:
         QCOMPARE(w.document()->filePath(), path);
     }
 
+    // A dropped project is taken as a copy, never a move: a source that honours a move would
+    // delete the user's file.
+    void droppedProjectOpens_data()
+    {
+        QTest::addColumn<int>("offered");   // what the source allows
+        QTest::addColumn<int>("modifiers"); // Shift asks for a move
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("copy") << int(Qt::CopyAction) << int(Qt::NoModifier) << true;
+        QTest::newRow("copy or move")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::NoModifier) << true;
+        QTest::newRow("move asked for")
+            << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::NoModifier) << false;
+    }
     void droppedProjectOpens()
     {
+        QFETCH(int, offered);
+        QFETCH(int, modifiers);
+        QFETCH(bool, taken);
         QTemporaryDir dir;
         const QString path = writeProject(dir, QStringLiteral("dropped.kvorn"),
                                           findDialPreset(QStringLiteral("Clock - 03"))->design);
         TFormMain w;
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        const auto actions = Qt::DropActions(offered);
+        const auto keys = Qt::KeyboardModifiers(modifiers);
+        QDragEnterEvent enter(QPoint(10, 10), actions, &data, Qt::LeftButton, keys);
+        enter.setAccepted(false);
         QCoreApplication::sendEvent(&w, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDropEvent drop(QPointF(10, 10), actions, &data, Qt::LeftButton, keys);
+        drop.setAccepted(false);
         QCoreApplication::sendEvent(&w, &drop);
+        QCOMPARE(drop.isAccepted(), taken);
+        if (!taken) {
+            QCoreApplication::processEvents();
+            QCOMPARE(w.document()->filePath(), QString());
+            return;
+        }
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QTRY_COMPARE(w.document()->filePath(), path);
         QCOMPARE(w.document()->design(), findDialPreset(QStringLiteral("Clock - 03"))->design);
+        QVERIFY(QFileInfo::exists(path));
+    }
 
+    void droppedPictureIsRefused()
+    {
+        QTemporaryDir dir;
+        TFormMain w;
         QMimeData picture;
         picture.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("dial.png")))});
         QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &picture, Qt::LeftButton,
@@ -510,13 +608,76 @@ private slots:
             titles << a->text();
         QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Preset", "&Help"}));
         QCOMPARE(action(w, "actLoad")->shortcut(), QKeySequence(QKeySequence::Open));
-        QCOMPARE(action(w, "actSaveAs")->shortcut(), QKeySequence(QKeySequence::SaveAs));
+        // The platform's key, or Ctrl+Shift+S where it has none.
+        const QList<QKeySequence> saveAs = QKeySequence::keyBindings(QKeySequence::SaveAs);
+        QCOMPARE(action(w, "actSaveAs")->shortcut(),
+                 saveAs.isEmpty() ? QKeySequence(QStringLiteral("Ctrl+Shift+S")) : saveAs.first());
         QCOMPARE(action(w, "actNew")->shortcut(), QKeySequence(QKeySequence::New));
         QCOMPARE(action(w, "actQuit")->shortcut(), QKeySequence(QKeySequence::Quit));
         QCOMPARE(action(w, "actAbout")->shortcut(), QKeySequence(QKeySequence::HelpContents));
         QCOMPARE(action(w, "actCopyImage")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Shift+C")));
         QCOMPARE(action(w, "actPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+    }
+
+    void saveProjectKeyAsksForAName()
+    {
+        TFormMain w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        whileDialogOpen(
+            w, "SD", [](QFileDialog *) {},
+            [&] { QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); });
+    }
+
+    // Every item of the File menu has a letter of its own to pick it with; the texts read as
+    // they did.
+    void fileMenuItemsHaveTheirOwnLetters()
+    {
+        TFormMain w;
+        QMenu *file = w.menuBar()->actions().first()->menu();
+        QStringList shown;
+        QList<QKeySequence> letters;
+        for (QAction *a : file->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(a->text());
+            QVERIFY2(!letter.isEmpty(), qPrintable(a->text()));
+            QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+            letters << letter;
+            shown << QString(a->text()).remove(u'&');
+        }
+        QCOMPARE(shown,
+                 (QStringList{"New", "Load project", "Open recent", "Save", "Save project",
+                              "Export: PNG-512", "Export: PNG-1024", "Export: PNG-1280",
+                              "Export: PNG-1600", "Export: PNG-2048", "Export: PNG\u2026",
+                              "Export: SVG\u2026", "Export: PDF\u2026", "Print\u2026", "Copy image",
+                              "Quit"}));
+    }
+
+    // The unsaved-changes question reads as the platform words it, with a letter for each
+    // answer.
+    void saveQuestionButtonsHaveLetters()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
+        whileDialogOpen<QMessageBox>(
+            w, "SaveChangesBox",
+            [](QMessageBox *box) {
+                QList<QKeySequence> letters;
+                for (auto button : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel}) {
+                    const QString text = box->button(button)->text();
+                    QMessageBox plain;
+                    plain.setStandardButtons(button);
+                    QCOMPARE(QString(text).remove(u'&'),
+                             QString(plain.button(button)->text()).remove(u'&'));
+                    const QKeySequence letter = QKeySequence::mnemonic(text);
+                    QVERIFY2(!letter.isEmpty() && !letters.contains(letter), qPrintable(text));
+                    letters << letter;
+                }
+            },
+            [&] { action(w, "actNew")->trigger(); });
     }
 
     // Replacing a file asks first, in the platform's own way.

@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <QUndoStack>
 
@@ -527,6 +528,73 @@ private slots:
         const double radius = std::min(s.width(), s.height()) / 2.0;
         const QColor top = shot.pixelColor(s.width() / 2, int(s.height() / 2.0 - radius * 0.96));
         QVERIFY2(top.lightness() > 200, qPrintable(top.name()));
+    }
+
+    // A typed number outside a field's range is kept within it, and the status bar and a
+    // tooltip at the field say so, with the range.
+    void typedValuesBeyondTheRangeAreNamed_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("said"); // empty: nothing to say
+        QTest::newRow("count above") << "edGridCount"
+                                     << "99999" << 50.0
+                                     << "Grid count: 99999 is above the largest value, 50; "
+                                        "set to 50";
+        QTest::newRow("angle below") << "edAngleStart"
+                                     << "-20" << 0.0
+                                     << "Angle start: -20 is below the smallest value, 0°; "
+                                        "set to 0°";
+        QTest::newRow("count within") << "edGridCount"
+                                      << "7.6" << 8.0 << "";
+        QTest::newRow("decimal above")
+            << "edPowerExponent"
+            << "25" << 10.0 << "Exponent: 25 is above the largest value, 10; set to 10";
+        QTest::newRow("decimal below") << "edPowerExponent"
+                                       << "0.01" << 0.1
+                                       << "Exponent: 0.01 is below the smallest value, 0.1; "
+                                          "set to 0.1";
+        QTest::newRow("decimal zero it does not take")
+            << "edLinkFactor"
+            << "0" << 1.0 << "Factor to the followed ring's values: 0 is not allowed; set to 1";
+        QTest::newRow("decimal rounds within") << "edPowerExponent"
+                                               << "2.004" << 2.0 << "";
+    }
+
+    void typedValuesBeyondTheRangeAreNamed()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        QFETCH(QString, said);
+        TFormMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLineEdit *edit = nullptr;
+        QWidget *control = w.findChild<QWidget *>(field);
+        QVERIFY(control);
+        if (auto *bar = qobject_cast<TComboTrackBar *>(control))
+            edit = bar->editor();
+        else
+            edit = qobject_cast<QLineEdit *>(control);
+        QVERIFY(edit);
+        w.statusBar()->clearMessage();
+        QToolTip::hideText();
+        edit->setText(typed);
+        emit edit->editingFinished();
+        const DialParameter *parameter = findDialParameter(field);
+        QCOMPARE(parameter->numberIn(w.document()->design(), 0), value);
+        if (said.isEmpty()) {
+            QVERIFY(w.statusBar()->currentMessage().isEmpty());
+            return;
+        }
+        QCOMPARE(w.statusBar()->currentMessage(), said);
+        if (edit->isVisible()) {
+            QVERIFY2(QToolTip::text().startsWith(said), qPrintable(QToolTip::text()));
+            QVERIFY2(QToolTip::text().contains(QStringLiteral(" From ")),
+                     qPrintable(QToolTip::text()));
+        }
     }
 };
 

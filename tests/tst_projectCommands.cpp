@@ -274,7 +274,7 @@ private slots:
                                              : QStringLiteral("actExportPng%1").arg(size);
             QAction *a = w.findChild<QAction *>(name);
             QVERIFY2(a, qPrintable(name));
-            QCOMPARE(a->text(), QStringLiteral("Export: PNG-%1").arg(size));
+            QCOMPARE(QString(a->text()).remove(u'&'), QStringLiteral("Export: PNG-%1").arg(size));
             QCOMPARE(a->statusTip(), QStringLiteral("Export as PNG %1x%1 pix").arg(size));
             QCOMPARE(a->property("tag").toInt(), size);
         }

@@ -158,6 +158,62 @@ private slots:
             QRect(w.pos(), w.size())));
     }
 
+    // Stored at a smaller scale factor, or on a larger screen, a window comes back wholly on
+    // the screen.
+    void geometryIsClampedToTheScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        settings->set(QStringLiteral("exists"), QStringLiteral("1"), QStringLiteral("TFORMMAIN"));
+        settings->set(QStringLiteral("left"), QString::number(screen.right() - 300),
+                      QStringLiteral("TFORMMAIN"));
+        settings->set(QStringLiteral("top"), QString::number(screen.bottom() - 200),
+                      QStringLiteral("TFORMMAIN"));
+        settings->set(QStringLiteral("widht"), QString::number(screen.width() + 400),
+                      QStringLiteral("TFORMMAIN"));
+        settings->set(QStringLiteral("height"), QStringLiteral("559"), QStringLiteral("TFORMMAIN"));
+        TFormMain w;
+        QVERIFY2(screen.contains(QRect(w.pos(), w.size())),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(w.x())
+                                .arg(w.y())
+                                .arg(w.width())
+                                .arg(w.height())));
+        QCOMPARE(w.size(), QSize(screen.width(), 559));
+    }
+
+    void maximisedStateComesBack()
+    {
+        QRect normal;
+        {
+            TFormMain w;
+            w.show();
+            w.resize(700, 500);
+            w.move(40, 30);
+            QTRY_COMPARE(w.size(), QSize(700, 500));
+            normal = QRect(w.pos(), w.size());
+            w.showMaximized();
+            QTRY_VERIFY(w.isMaximized());
+            w.close();
+        }
+        QCOMPARE(settings->get(QStringLiteral("maximized"), QStringLiteral("TFORMMAIN")),
+                 QStringLiteral("1"));
+        QCOMPARE(settings->get(QStringLiteral("widht"), QStringLiteral("TFORMMAIN")),
+                 QStringLiteral("700"));
+        {
+            TFormMain again;
+            QVERIFY(again.windowState() & Qt::WindowMaximized);
+            again.show();
+            QTRY_VERIFY(again.isMaximized());
+            again.showNormal();
+            QTRY_COMPARE(again.size(), normal.size());
+            again.close();
+        }
+        QCOMPARE(settings->get(QStringLiteral("maximized"), QStringLiteral("TFORMMAIN")),
+                 QStringLiteral("0"));
+        TFormMain normalAgain;
+        QVERIFY(!(normalAgain.windowState() & Qt::WindowMaximized));
+    }
+
     void unwritableSettingsAreReportedOnce()
     {
         // The settings folder lies below a regular file: nothing can be created there.

@@ -50,7 +50,7 @@ private slots:
         TFormMain w;
         QStringList captions;
         for (QAction *a : w.menuBar()->actions().first()->menu()->actions())
-            captions << a->text();
+            captions << QString(a->text()).remove(u'&'); // as shown, without the letters' marks
         const QStringList tail = captions.mid(captions.indexOf(QStringLiteral("Export: PNG-2048"))
                                               + 1);
         QCOMPARE(
@@ -58,7 +58,7 @@ private slots:
             (QStringList{QStringLiteral("Export: PNG\u2026"), QString(),
                          QStringLiteral("Export: SVG\u2026"), QStringLiteral("Export: PDF\u2026"),
                          QString(), QStringLiteral("Print\u2026"), QStringLiteral("Copy image"),
-                         QString(), QStringLiteral("&Quit")}));
+                         QString(), QStringLiteral("Quit")}));
     }
 
     void copyImagePutsTheDialOnTheClipboard()

@@ -93,9 +93,13 @@ void TComboTrackBar::showValue()
 
 void TComboTrackBar::commitText()
 {
-    if (const std::optional<double> typed = typedNumber(m_edit->text(), m_decimals > 0))
+    const QString text = m_edit->text().trimmed();
+    if (const std::optional<double> typed = typedNumber(text, m_decimals > 0)) {
         setValue(*typed);
-    else
+        // Rounding to the field's steps is no news; landing at an end of the range is.
+        if (roundHalfEven(*typed * scale()) / scale() != m_value)
+            emit clamped(text, *typed);
+    } else
         showValue(); // not a number: show the value that stays
     // Committed typing is undone as a change of the design, not letter by letter in the field.
     m_edit->setText(m_edit->text());

@@ -34,6 +34,9 @@ public:
 
 signals:
     void valueChanged(double value);
+    // A typed number was not taken as it is: it lay outside the range and the nearer end was
+    // taken instead. `typed` is the text as typed, `typedValue` the number it reads as.
+    void clamped(const QString &typed, double typedValue);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

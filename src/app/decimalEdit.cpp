@@ -2,6 +2,7 @@
 
 #include "dialDesign.h"
 #include "fieldUndo.h"
+#include "rounding.h"
 #include "scaleFormat.h"
 #include "typedNumber.h"
 
@@ -46,9 +47,13 @@ void TDecimalEdit::commit()
     if (typed.isEmpty() && m_parameter.kind == ValueKindId::OptionalDecimal)
         setValue(std::nullopt);
     else if (const std::optional<double> number = typedNumber(typed, true);
-             number && std::isfinite(*number))
+             number && std::isfinite(*number)) {
         setValue(number);
-    else
+        // Rounding to the parameter's decimals is no news; a value put elsewhere is.
+        const double places = std::pow(10.0, m_parameter.decimals);
+        if (m_value && roundHalfEven(*number * places) / places != *m_value)
+            emit clamped(typed, *number);
+    } else
         showValue(); // not a number: show the value that stays
     forgetTyping(*this);
 }

@@ -26,6 +26,9 @@ public:
 
 signals:
     void changed();
+    // A typed number was not taken as it is: outside the range, or a 0 the parameter does not
+    // take. `typed` is the text as typed, `typedValue` the number it reads as.
+    void clamped(const QString &typed, double typedValue);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "clampNotice.h"
 #include "cloudStats.h"
 #include "dialDocument.h"
 #include "dialFrame.h"
@@ -70,6 +71,8 @@ void TFormMain::FormCreate()
     resize(DesignClientWidth, DesignClientHeight);
     setAcceptDrops(true);
     startServices();
+    startRecovery();
+    reportClampedTyping(m_panel, [this](const QString &text) { showStatus(text); });
     updateCaption();
     // The document starts with the Default design, as if its preset had been applied.
     updateGridParams();
@@ -198,11 +201,17 @@ void TFormMain::updateCaption()
 {
     const QString product = QStringLiteral(QUORVEL_DISPLAY_NAME " - " QUORVEL_VERSION);
     const QString path = m_document->filePath();
-    // "[*]" shows the platform's mark of unsaved changes; a design with no file has no name
-    // to put it on.
-    setWindowTitle(
-        path.isEmpty() ? product : QFileInfo(path).fileName() + QStringLiteral("[*] - ") + product);
-    setWindowModified(!path.isEmpty() && m_document->isModified());
+    const bool modified = m_document->isModified();
+    // A design with no file and no changes is the program's alone; once changed, it is named,
+    // so that "[*]", the platform's mark of unsaved changes, has a name to stand on.
+    if (path.isEmpty() && !modified) {
+        setWindowTitle(product);
+        setWindowModified(false);
+        return;
+    }
+    const QString name = path.isEmpty() ? tr("Untitled") : QFileInfo(path).fileName();
+    setWindowTitle(name + QStringLiteral("[*] - ") + product);
+    setWindowModified(modified);
 }
 
 void TFormMain::applyPreset(const DialPreset &preset)

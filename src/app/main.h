@@ -16,6 +16,7 @@ class QPrinter;
 class QScrollArea;
 class QSplitter;
 class TCloudQuorvelStatEngine;
+class TDesignRecovery;
 class TDialDocument;
 class TDialFrame;
 class TDialScene;
@@ -27,6 +28,7 @@ struct DialDesign;
 struct DialKey;
 struct DialParameter;
 struct DialPreset;
+struct RecoveryCopy;
 
 // The Quorvel window: the parameter panel on the left, the live dial on the right, the File,
 // Edit, Preset and Help menus. It holds the design document (the design, its file, its undo
@@ -61,6 +63,12 @@ public:
     // When the design has changes not saved yet, asks whether to save them (Save, Discard,
     // Cancel). False when the user cancels, or saving fails: the caller then stops.
     bool maybeSave();
+    // Offers the unsaved changes that a Quorvel no longer running left in a recovery copy:
+    // Recover takes them up (marked unsaved, belonging to their file if they had one), Discard
+    // deletes the copy. Run once the window shows, before anything else is opened.
+    void offerRecovery();
+    // Keeps the recovery copy of the design while it has unsaved changes.
+    TDesignRecovery *recovery() const { return m_recovery; }
     // Opens the project named on a command line (the program's own arguments, as a file
     // manager passes them) and shows what goes wrong with a bad file; options are ignored.
     void openFromCommandLine(const QStringList &arguments);
@@ -124,6 +132,8 @@ private:
     void FormActivate();
     void FormSaveState();
     void startServices();
+    void startRecovery();
+    void recoverDesign(const RecoveryCopy &copy);
     void loadOptions();
     void fillFontsList();
     void createHelpActions();
@@ -181,6 +191,7 @@ private:
     std::unique_ptr<TDialFrame> m_frame; // the dial as last painted, kept between paints
     std::unique_ptr<TOptionsEngine> Options;
     TDialDocument *m_document = nullptr;
+    TDesignRecovery *m_recovery = nullptr;
 
     QWidget *LayoutLeft = nullptr;
     QScrollArea *VertScrollBox1 = nullptr;

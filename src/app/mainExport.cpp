@@ -27,12 +27,13 @@ struct ExportSize
 {
     const char *action;
     int pixels;
+    char mnemonic; // a digit of the size, the one no other size's item uses
 };
-constexpr ExportSize ExportSizes[] = {{"actExportPNG512", 512},
-                                      {"actExportPng1024", 1024},
-                                      {"actExportPng1280", 1280},
-                                      {"actExportPng1600", 1600},
-                                      {"actExportPng2048", 2048}};
+constexpr ExportSize ExportSizes[] = {{"actExportPNG512", 512, '5'},
+                                      {"actExportPng1024", 1024, '1'},
+                                      {"actExportPng1280", 1280, '8'},
+                                      {"actExportPng1600", 1600, '6'},
+                                      {"actExportPng2048", 2048, '2'}};
 
 struct VectorFormat
 {
@@ -43,9 +44,9 @@ struct VectorFormat
     const char *filter;
 };
 constexpr VectorFormat VectorFormats[] = {
-    {"actExportSvg", "Export: SVG\u2026", "Export as SVG vector graphics at a size in millimetres",
+    {"actExportSvg", "Export: S&VG\u2026", "Export as SVG vector graphics at a size in millimetres",
      "svg", "SVG images (*.svg)"},
-    {"actExportPdf", "Export: PDF\u2026", "Export as a PDF page at a size in millimetres", "pdf",
+    {"actExportPdf", "Export: P&DF\u2026", "Export as a PDF page at a size in millimetres", "pdf",
      "PDF documents (*.pdf)"}};
 
 const QString DiameterKey = QStringLiteral("dial-diameter-mm");
@@ -60,14 +61,16 @@ const QString BlackInkKey = QStringLiteral("dial-black-ink");
 void TFormMain::createExportActions()
 {
     for (const ExportSize &size : ExportSizes) {
-        const QByteArray caption = "Export: PNG-" + QByteArray::number(size.pixels);
+        QByteArray digits = QByteArray::number(size.pixels);
+        digits.insert(digits.indexOf(size.mnemonic), '&');
+        const QByteArray caption = "Export: PNG-" + digits;
         const QByteArray hint = "Export as PNG " + QByteArray::number(size.pixels) + 'x'
             + QByteArray::number(size.pixels) + " pix";
         QAction *action = addAction(menuFile, size.action, caption.constData(), hint.constData());
         action->setProperty("tag", size.pixels);
         connect(action, &QAction::triggered, this, &TFormMain::actExportPNG512Execute);
     }
-    QAction *any = addAction(menuFile, "actExportPng", "Export: PNG\u2026",
+    QAction *any = addAction(menuFile, "actExportPng", "&Export: PNG\u2026",
                              "Export as PNG of any size, in black or the design's colours");
     connect(any, &QAction::triggered, this, &TFormMain::actExportPngAnyExecute);
 
@@ -171,7 +174,7 @@ void TFormMain::exportVectorFile(int formatIndex)
     const VectorFormat &format = VectorFormats[formatIndex];
     double mm = 0;
     bool black = false;
-    if (!askDiameter(tr(format.caption).remove(QChar(0x2026)), &mm, &black))
+    if (!askDiameter(tr(format.caption).remove(QChar(0x2026)).remove(u'&'), &mm, &black))
         return;
 
     const QString suffix = QString::fromLatin1(format.suffix);

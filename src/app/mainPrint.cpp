@@ -28,11 +28,11 @@ constexpr int ClipboardPixels = 1024;
 
 void TFormMain::createPrintActions()
 {
-    QAction *print = addAction(menuFile, "actPrint", "Print\u2026",
+    QAction *print = addAction(menuFile, "actPrint", "&Print\u2026",
                                "Print the dial at its true size");
     print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, &TFormMain::actPrintExecute);
-    QAction *copy = addAction(menuFile, "actCopyImage", "Copy image",
+    QAction *copy = addAction(menuFile, "actCopyImage", "&Copy image",
                               "Copy the dial as a 1024x1024 image with transparency");
     // Ctrl+C belongs to the number fields.
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));

@@ -5,6 +5,7 @@
 
 #include "dialDocument.h"
 #include "dialPresets.h"
+#include "mnemonics.h"
 #include "parameterPanel.h"
 #include "platforms.h"
 #include "projectFile.h"
@@ -51,6 +52,25 @@ bool isProjectFile(const QString &path)
         == 0;
 }
 
+// The one project file a drag brings, which the window takes as a copy; empty for anything else.
+QString droppedProject(const QDropEvent &event)
+{
+    const QList<QUrl> urls = event.mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()
+        || !isProjectFile(urls.first().toLocalFile())
+        || !(event.possibleActions() & Qt::CopyAction))
+        return {};
+    return urls.first().toLocalFile();
+}
+
+// A project is read after the drop has ended: a source that honours a move would have deleted
+// it by then, and the user's file is not the window's to take away.
+void takeAsCopy(QDropEvent &event)
+{
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 } // namespace
 
 void TFormMain::createFileActions()
@@ -59,7 +79,7 @@ void TFormMain::createFileActions()
                                 "Start a new design from the default dial");
     create->setShortcut(QKeySequence::New);
     connect(create, &QAction::triggered, this, &TFormMain::actNewExecute);
-    QAction *load = addAction(menuFile, "actLoad", "Load project", "Load grid project");
+    QAction *load = addAction(menuFile, "actLoad", "&Load project", "Load grid project");
     load->setShortcut(QKeySequence::Open);
     connect(load, &QAction::triggered, this, &TFormMain::actLoadExecute);
     m_recentMenu = menuFile->addMenu(tr("Open &recent"));
@@ -67,8 +87,12 @@ void TFormMain::createFileActions()
     QAction *save = addAction(menuFile, "actSave", "&Save", "Save the design to its project file");
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &TFormMain::actSaveExecute);
-    QAction *saveAs = addAction(menuFile, "actSaveAs", "Save project", "Save current grid project");
+    QAction *saveAs = addAction(menuFile, "actSaveAs", "S&ave project",
+                                "Save current grid project");
     saveAs->setShortcut(QKeySequence::SaveAs);
+    // Some desktops have no key for it; this is the one users know from everywhere else.
+    if (saveAs->shortcut().isEmpty())
+        saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &TFormMain::actSaveAsExecute);
     menuFile->addSeparator();
     createExportActions();
@@ -121,6 +145,8 @@ bool TFormMain::maybeSave()
     box.setObjectName(QStringLiteral("SaveChangesBox"));
     box.setInformativeText(tr("Your changes are lost if you don't save them."));
     box.setDefaultButton(QMessageBox::Save);
+    giveMnemonics({box.button(QMessageBox::Save), box.button(QMessageBox::Discard),
+                   box.button(QMessageBox::Cancel)});
     switch (box.exec()) {
     case QMessageBox::Save:
         actSaveExecute();
@@ -252,20 +278,18 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 void TFormMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.first().isLocalFile() && isProjectFile(urls.first().toLocalFile()))
-        event->acceptProposedAction();
+    if (!droppedProject(*event).isEmpty())
+        takeAsCopy(*event);
 }
 
 void TFormMain::dropEvent(QDropEvent *event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
+    const QString path = droppedProject(*event);
+    if (path.isEmpty())
         return;
-    event->acceptProposedAction();
+    takeAsCopy(*event);
     // Answered after the drop has finished: a question asked inside it would hold the
     // dragging application too.
-    const QString path = urls.first().toLocalFile();
     QMetaObject::invokeMethod(
         this, [this, path] { openProject(path); }, Qt::QueuedConnection);
 }

@@ -71,13 +71,17 @@ void TFormMain::startServices()
 void TFormMain::loadOptions()
 {
     Options->load();
+    const QString section = TOptionsEngine::getSection(*this);
     QRect frame(pos(), size());
-    if (!Options->loadForm(TOptionsEngine::getSection(*this), frame, true, true))
+    if (!Options->loadForm(section, frame, true, true))
         return;
-    // A monitor unplugged since the last run must not leave the window out of sight.
+    // A monitor unplugged since the last run, or a larger scale factor, must not leave the
+    // window partly out of sight.
     frame = placeOnScreens(frame);
     move(frame.topLeft());
     resize(frame.size());
+    if (Options->loadFormMaximized(section))
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TFormMain::fillFontsList()
@@ -113,8 +117,9 @@ void TFormMain::FormSaveState()
     if (isMaximized() || isFullScreen())
         frame = QRect(normalGeometry().topLeft() - (geometry().topLeft() - pos()),
                       normalGeometry().size());
-    const bool saved = Options->saveForm(TOptionsEngine::getSection(*this), frame, true, true)
-        && Options->save();
+    const QString section = TOptionsEngine::getSection(*this);
+    const bool saved = Options->saveForm(section, frame, true, true)
+        && Options->saveFormMaximized(section, isMaximized()) && Options->save();
     // An unwritable settings file was already reported at start-up; say it only once.
     if (!saved && Options->creationError().isEmpty())
         showError(Options->lastError());

@@ -15,6 +15,8 @@ int main(int argc, char *argv[])
 
     TFormMain window;
     window.show();
+    // Changes a crashed or killed Quorvel left unsaved come first: the user may want them back.
+    window.offerRecovery();
     // A project given on the command line, as a file manager passes it, opens at once.
     window.openFromCommandLine(QApplication::arguments());
     return app.exec();

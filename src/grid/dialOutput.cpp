@@ -3,8 +3,8 @@
 #include "dialImage.h"
 #include "dialScene.h"
 #include "gridDrawHelper.h"
+#include "linkedSaveFile.h"
 #include "painterCanvas.h"
-#include "saveFile.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -71,15 +71,16 @@ bool writeVector(const QString &path, double diameterMm, QString *error, Paint p
     };
     if (const QString problem = diameterProblem(diameterMm); !problem.isEmpty())
         return fail(problem);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (!paint(file)) {
-        file.cancelWriting();
+    // A process killed while it writes leaves no temporary file beside the output.
+    LinkedSaveFile file(path);
+    QString reason;
+    if (!file.open(&reason))
+        return fail(reason);
+    if (!paint(file.device())) {
+        file.cancel();
         return fail(QStringLiteral("the drawing could not be started."));
     }
-    QString reason;
-    if (!commitSaveFile(file, &reason))
+    if (!file.commit(&reason))
         return fail(reason);
     return true;
 }

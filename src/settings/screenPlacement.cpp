@@ -1,6 +1,7 @@
 #include "screenPlacement.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -30,22 +31,32 @@ int clampedStart(int start, int length, int first, int available)
 
 QRect placeOnScreens(const QRect &frame, const QList<QRect> &screens)
 {
-    const QRect *nearest = nullptr;
-    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    QRegion all;
+    for (const QRect &screen : screens)
+        all += screen;
+    if (screens.isEmpty() || QRegion(frame).subtracted(all).isEmpty())
+        return frame;
+    const QRect *target = nullptr;
+    qint64 largestOverlap = 0;
     for (const QRect &screen : screens) {
-        if (screen.intersects(frame))
-            return frame;
-        const qint64 distance = squaredDistance(frame.center(), screen);
-        if (distance < nearestDistance) {
-            nearestDistance = distance;
-            nearest = &screen;
+        const QRect overlap = screen.intersected(frame);
+        const qint64 area = qint64(overlap.width()) * overlap.height();
+        if (area > largestOverlap) {
+            largestOverlap = area;
+            target = &screen;
         }
     }
-    if (!nearest)
-        return frame;
-    QRect placed = frame;
-    placed.moveTo(clampedStart(frame.left(), frame.width(), nearest->left(), nearest->width()),
-                  clampedStart(frame.top(), frame.height(), nearest->top(), nearest->height()));
+    qint64 nearestDistance = std::numeric_limits<qint64>::max();
+    for (const QRect &screen : screens) {
+        const qint64 distance = squaredDistance(frame.center(), screen);
+        if (!largestOverlap && distance < nearestDistance) {
+            nearestDistance = distance;
+            target = &screen;
+        }
+    }
+    QRect placed(frame.topLeft(), frame.size().boundedTo(target->size()));
+    placed.moveTo(clampedStart(frame.left(), placed.width(), target->left(), target->width()),
+                  clampedStart(frame.top(), placed.height(), target->top(), target->height()));
     return placed;
 }
 

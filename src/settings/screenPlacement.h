@@ -3,9 +3,10 @@
 #include <QList>
 #include <QRect>
 
-// A stored window frame that overlaps none of the screens (its monitor unplugged since) is
-// moved onto the nearest screen, keeping its size, and as far inside it as that size allows.
-// A frame that shows on some screen, even partly, is left where the user put it.
+// A stored window frame that lies wholly on the screens, even across two of them, is left where
+// the user put it. Any other is brought onto the screen it overlaps most, or the nearest when it
+// overlaps none (its monitor unplugged since, or a larger scale factor shrinking the screen):
+// no larger than that screen, and wholly inside it.
 QRect placeOnScreens(const QRect &frame, const QList<QRect> &screens);
 
 // The same against the available geometry of the running application's screens.

@@ -19,6 +19,7 @@ const QString TopKey = QStringLiteral("top");
 // Misspelt, but existing settings files hold it.
 const QString WidthKey = QStringLiteral("widht");
 const QString HeightKey = QStringLiteral("height");
+const QString MaximizedKey = QStringLiteral("maximized");
 
 constexpr int DefaultLeft = 50;
 constexpr int DefaultTop = 50;
@@ -158,4 +159,14 @@ bool TOptionsEngine::saveForm(const QString &section, const QRect &geometry, boo
         entries.append({HeightKey, QString::number(geometry.height())});
     }
     return ini.writeStrings(section, entries);
+}
+
+bool TOptionsEngine::loadFormMaximized(const QString &section) const
+{
+    return ini.readBool(section, MaximizedKey, false);
+}
+
+bool TOptionsEngine::saveFormMaximized(const QString &section, bool maximized)
+{
+    return ini.writeBool(section, MaximizedKey, maximized);
 }

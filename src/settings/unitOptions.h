@@ -64,6 +64,10 @@ public:
     bool loadForm(const QString &section, QRect &geometry, bool useSize, bool usePosition) const;
     // Stores a window's geometry under its section in one write, with "exists" = 1.
     bool saveForm(const QString &section, const QRect &geometry, bool useSize, bool usePosition);
+    // Whether the window was maximised when it was stored ("maximized" in its section; the
+    // geometry is then the one it returns to).
+    bool loadFormMaximized(const QString &section) const;
+    bool saveFormMaximized(const QString &section, bool maximized);
 
 private:
     void loadClientID();
