@@ -15,52 +15,36 @@ using K = ValueKindId;
 using R = RingDesign;
 using D = DialDesign;
 
-// Where the items of each type live in a design.
+// Where the items of each type live in a design: the dial's own values in the design itself,
+// the items of a list in its vector.
 template <class Item> struct ItemAccess;
 
-template <> struct ItemAccess<RingDesign>
+template <class Item, std::vector<Item> DialDesign::*List, ItemType Type> struct ListAccess
 {
-    static constexpr ItemType type = ItemType::Ring;
-    static const RingDesign &of(const DialDesign &d, int i)
+    static constexpr ItemType type = Type;
+    static const Item &of(const DialDesign &d, int i)
     {
-        Q_ASSERT(i >= 0 && i < int(d.rings.size()));
-        return d.rings[size_t(i)];
+        Q_ASSERT(i >= 0 && i < int((d.*List).size()));
+        return (d.*List)[size_t(i)];
     }
-    static RingDesign &of(DialDesign &d, int i)
+    static Item &of(DialDesign &d, int i)
     {
-        Q_ASSERT(i >= 0 && i < int(d.rings.size()));
-        return d.rings[size_t(i)];
+        Q_ASSERT(i >= 0 && i < int((d.*List).size()));
+        return (d.*List)[size_t(i)];
     }
 };
 
-template <> struct ItemAccess<TextDesign>
+template <>
+struct ItemAccess<RingDesign> : ListAccess<RingDesign, &DialDesign::rings, ItemType::Ring>
 {
-    static constexpr ItemType type = ItemType::Text;
-    static const TextDesign &of(const DialDesign &d, int i)
-    {
-        Q_ASSERT(i >= 0 && i < int(d.texts.size()));
-        return d.texts[size_t(i)];
-    }
-    static TextDesign &of(DialDesign &d, int i)
-    {
-        Q_ASSERT(i >= 0 && i < int(d.texts.size()));
-        return d.texts[size_t(i)];
-    }
 };
-
-template <> struct ItemAccess<LogoDesign>
+template <>
+struct ItemAccess<TextDesign> : ListAccess<TextDesign, &DialDesign::texts, ItemType::Text>
 {
-    static constexpr ItemType type = ItemType::Logo;
-    static const LogoDesign &of(const DialDesign &d, int i)
-    {
-        Q_ASSERT(i >= 0 && i < int(d.logos.size()));
-        return d.logos[size_t(i)];
-    }
-    static LogoDesign &of(DialDesign &d, int i)
-    {
-        Q_ASSERT(i >= 0 && i < int(d.logos.size()));
-        return d.logos[size_t(i)];
-    }
+};
+template <>
+struct ItemAccess<LogoDesign> : ListAccess<LogoDesign, &DialDesign::logos, ItemType::Logo>
+{
 };
 
 template <> struct ItemAccess<DialDesign>

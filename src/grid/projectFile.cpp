@@ -367,6 +367,43 @@ bool applySetting(const QString &setting, DesignState &state, QString *error, bo
     return true;
 }
 
+namespace {
+
+// Reads a whole regular file of at most `limit` bytes; on failure sets *reason.
+bool readSmallFile(const QString &path, qint64 limit, const QString &tooLarge, QByteArray *bytes,
+                   QString *reason)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        *reason = QStringLiteral("it is a folder.");
+        return false;
+    }
+    // A named pipe or a device would block the read or never end.
+    if (info.exists() && !info.isFile()) {
+        *reason = QStringLiteral("it is not a regular file.");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    // Read up to the limit and one byte more, in case the file grew since it was measured.
+    QByteArray read = file.size() > limit ? QByteArray() : file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (file.size() > limit || read.size() > limit) {
+        *reason = tooLarge;
+        return false;
+    }
+    *bytes = std::move(read);
+    return true;
+}
+
+} // namespace
+
 bool readLogoFile(const QString &path, QByteArray *bytes, QString *error)
 {
     auto fail = [&](const QString &reason) {
@@ -374,22 +411,11 @@ bool readLogoFile(const QString &path, QByteArray *bytes, QString *error)
             *error = QStringLiteral("Can not read the logo \"%1\": %2").arg(path, reason);
         return false;
     };
-    const QFileInfo info(path);
-    if (info.isDir())
-        return fail(QStringLiteral("it is a folder."));
-    if (info.exists() && !info.isFile())
-        return fail(QStringLiteral("it is not a regular file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QString tooLarge = QStringLiteral("the image is larger than 512 KiB.");
-    if (file.size() > MaxLogoBytes)
-        return fail(tooLarge);
-    QByteArray read = file.read(MaxLogoBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (read.size() > MaxLogoBytes)
-        return fail(tooLarge);
+    QByteArray read;
+    QString reason;
+    if (!readSmallFile(path, MaxLogoBytes, QStringLiteral("the image is larger than 512 KiB."),
+                       &read, &reason))
+        return fail(reason);
     const auto image = LogoImage::fromBytes(read);
     if (!image->valid())
         return fail(image->problem() + u'.');
@@ -399,29 +425,14 @@ bool readLogoFile(const QString &path, QByteArray *bytes, QString *error)
 
 bool readProjectFile(const QString &path, QStringList *lines, QString *error)
 {
-    auto fail = [&](const QString &reason) {
+    QByteArray bytes;
+    QString reason;
+    if (!readSmallFile(path, MaxProjectFileBytes,
+                       QStringLiteral("the file is too large to be a project."), &bytes, &reason)) {
         if (error)
             *error = QStringLiteral("Can not load the project \"%1\": %2").arg(path, reason);
         return false;
-    };
-    const QFileInfo info(path);
-    if (info.isDir())
-        return fail(QStringLiteral("it is a folder."));
-    // A named pipe or a device would block the read or never end.
-    if (info.exists() && !info.isFile())
-        return fail(QStringLiteral("it is not a regular file."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QString tooLarge = QStringLiteral("the file is too large to be a project.");
-    if (file.size() > MaxProjectFileBytes)
-        return fail(tooLarge);
-    // Read up to the limit and one byte more, in case the file grew since it was measured.
-    const QByteArray bytes = file.read(MaxProjectFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (bytes.size() > MaxProjectFileBytes)
-        return fail(tooLarge);
+    }
     QStringList decoded = decodeProjectText(bytes);
     // A picture or a document picked by mistake: nothing in it is a design.
     const bool anyParameter = std::any_of(decoded.cbegin(), decoded.cend(), [](const QString &l) {
