@@ -1,3 +1,4 @@
+#include "endedProcess.h"
 #include "fileHelpers.h"
 #include "linkedSaveFile.h"
 
@@ -19,14 +20,6 @@ bool isWholeOutput(const QByteArray &bytes, const QString &suffix)
 {
     return suffix == QLatin1String("svg") ? bytes.trimmed().endsWith("</svg>")
                                           : bytes.trimmed().endsWith("%%EOF");
-}
-
-qint64 endedProcessId()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), QStringList());
-    process.waitForFinished();
-    return process.processId() ? process.processId() : 999999;
 }
 
 } // namespace

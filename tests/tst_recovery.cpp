@@ -2,6 +2,7 @@
 #include "dialDocument.h"
 #include "dialogWatch.h"
 #include "dialPresets.h"
+#include "endedProcess.h"
 #include "fileHelpers.h"
 #include "isolatedSettings.h"
 #include "main.h"
@@ -66,15 +67,6 @@ bool offersAnything(TFormMain &w)
     const DialogWatch<QMessageBox> watch(w, "RecoveryBox", [](QMessageBox *) {});
     w.offerRecovery();
     return watch.seen();
-}
-
-// The id of a process that has ended.
-qint64 endedProcessId()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), QStringList());
-    process.waitForFinished();
-    return process.processId() ? process.processId() : 999999;
 }
 
 } // namespace

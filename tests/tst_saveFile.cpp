@@ -1,3 +1,4 @@
+#include "endedProcess.h"
 #include "fileHelpers.h"
 #include "linkedSaveFile.h"
 #include "saveFile.h"
@@ -20,15 +21,6 @@ QStringList namesIn(const QString &folder)
 
 // Owner, group and others, without the "user" bits that repeat the owner's or the others'.
 const auto AllClasses = QFile::Permissions::fromInt(0x7077);
-
-// The id of a process that has ended.
-qint64 endedProcessId()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), QStringList());
-    process.waitForFinished();
-    return process.processId() ? process.processId() : 999999;
-}
 
 } // namespace
 
