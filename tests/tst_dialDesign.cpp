@@ -90,9 +90,12 @@ private slots:
         odd.texts.front().path = 1;
         odd.logos.resize(1);
         odd.logos.front().opacity = 55;
+        odd.holes.resize(1);
+        odd.holes.front().y = -8.25;
         DialDesign start;
         start.texts.resize(1);
         start.logos.resize(1);
+        start.holes.resize(1);
         for (const DesignState &state : {initialDesignState(start), initialDesignState(odd)})
             for (const DialParameter &p : dialParameters()) {
                 if (p.legacy && p.decimals > 0)

@@ -205,7 +205,8 @@ private slots:
         QList<const DialParameter *> order;
         QStringList groups;
         for (const DialParameter &p : dialParameters()) {
-            if (p.item == ItemType::Text || p.item == ItemType::Logo) {
+            if (p.item == ItemType::Text || p.item == ItemType::Logo || p.item == ItemType::Hole
+                || !p.inPanel) {
                 QVERIFY(!w.parameterPanel()->control(p)); // edited in their own dialog
             } else if (p.exactCompanion) {
                 QVERIFY(!w.parameterPanel()->control(p)); // a file line only
@@ -298,7 +299,8 @@ private slots:
             (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
                          "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360", "",
                          "Clock - Roman", "Compass rose", "Ammeter 1.5 A", "Watch minute track",
-                         "Speedometer 220 red band", "VU meter", "Speedometer km/h + mph"}));
+                         "Speedometer 220 red band", "VU meter", "Speedometer km/h + mph",
+                         "Panel meter 0\u20131 mA", "Panel meter 100 \u00b5A, arched"}));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actPresetDefault")));
     }
 

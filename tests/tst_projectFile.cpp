@@ -322,6 +322,7 @@ private slots:
         d.texts.front().text = QStringLiteral("km/h\\n\u00d71000");
         d.texts.front().colour = 0x80FF0000u;
         d.logos.resize(1);
+        d.holes.resize(1);
         for (const DialParameter *p : projectFileOrder()) {
             QString error;
             // A logo without an image has no image to check.

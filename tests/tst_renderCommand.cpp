@@ -207,16 +207,18 @@ private slots:
             if (p->item == ItemType::Dial || p->item == ItemType::Ring)
                 order << p->name();
         order << QString::fromLatin1(RingCountKey);
-        for (const QString &list : {QStringLiteral("text"), QStringLiteral("logo")}) {
-            const ItemType type = list == QLatin1String("text") ? ItemType::Text : ItemType::Logo;
-            order << QString::fromLatin1(itemList(type).countKey);
+        for (const ItemList &list : itemLists()) {
+            if (list.firstPlain)
+                continue;
+            order << QString::fromLatin1(list.countKey);
             for (const DialParameter *p : projectFileOrder())
-                if (p->item == type)
-                    order << list + QStringLiteral("N.") + p->name();
+                if (p->item == list.type)
+                    order << QString::fromLatin1(list.prefix) + QStringLiteral("N.") + p->name();
+            if (list.type == ItemType::Logo)
+                order << QStringLiteral("logoN.edLogoFile");
         }
-        order << QStringLiteral("logoN.edLogoFile");
         QCOMPARE(keys, order);
-        QCOMPARE(keys.size(), qsizetype(dialParameters().size()) + 4);
+        QCOMPARE(keys.size(), qsizetype(dialParameters().size() + itemLists().size()) + 1);
     }
 
     // Key, kind, the Default preset's value, range.
@@ -248,7 +250,7 @@ private slots:
         QCOMPARE(list.exitCode, 0);
         QStringList captions;
         for (const DialPreset &p : dialPresets())
-            captions << QString::fromLatin1(p.caption);
+            captions << QString::fromUtf8(p.caption);
         QCOMPARE(list.out.split(u'\n', Qt::SkipEmptyParts), captions);
 
         const Run help = render({QStringLiteral("--help")});

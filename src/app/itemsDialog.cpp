@@ -29,7 +29,9 @@ namespace {
 
 QString titleOf(ItemType type)
 {
-    return type == ItemType::Logo ? TItemsDialog::tr("Logos") : TItemsDialog::tr("Texts");
+    return type == ItemType::Logo ? TItemsDialog::tr("Logos")
+        : type == ItemType::Hole  ? TItemsDialog::tr("Holes")
+                                  : TItemsDialog::tr("Texts");
 }
 
 } // namespace
@@ -39,8 +41,7 @@ TItemsDialog::TItemsDialog(TDialDocument *document, ItemType type, QWidget *pare
     , m_document(document)
     , m_type(type)
 {
-    setObjectName(type == ItemType::Logo ? QStringLiteral("LogosDialog")
-                                         : QStringLiteral("TextsDialog"));
+    setObjectName(titleOf(type) + QStringLiteral("Dialog"));
     setWindowTitle(titleOf(type));
     for (const DialParameter &p : dialParameters())
         if (p.item == type)

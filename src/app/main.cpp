@@ -219,7 +219,7 @@ void TFormMain::applyPreset(const DialPreset &preset)
     // A preset always ends in one update of the dial, even when it changes nothing.
     if (!m_document->applyPreset(preset))
         updateGridParams();
-    reportDesignChange(tr("Preset \"%1\" applied").arg(QString::fromLatin1(preset.caption)));
+    reportDesignChange(tr("Preset \"%1\" applied").arg(QString::fromUtf8(preset.caption)));
 }
 
 void TFormMain::reportDesignChange(const QString &what)
@@ -251,7 +251,8 @@ void TFormMain::updateGridParams()
     m_panel->showLabelFonts(fonts);
     // Said once when it arises, not after every later edit of the same design.
     QStringList warnings;
-    for (const QString &w : {m_scene->scaleWarning(), m_scene->logoWarning()})
+    for (const QString &w :
+         {m_scene->scaleWarning(), m_scene->logoWarning(), m_scene->plateWarning()})
         if (!w.isEmpty())
             warnings << w;
     const QString warning = warnings.join(QStringLiteral("; "));

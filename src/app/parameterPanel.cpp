@@ -44,7 +44,7 @@ void setChoiceEnabled(QComboBox *box, int index, bool enabled)
 // The panel shows the rings' rows and the dial's own; file-only lines have no control.
 bool shownInPanel(const DialParameter &p)
 {
-    return !p.exactCompanion && (p.item == ItemType::Ring || p.item == ItemType::Dial);
+    return !p.exactCompanion && p.inPanel && (p.item == ItemType::Ring || p.item == ItemType::Dial);
 }
 
 } // namespace
@@ -78,8 +78,16 @@ TParameterPanel::TParameterPanel(QWidget *parent)
         if (group == groups.end())
             group = groups.insert(groups.end(), {p.group, addGroup(grid, p.group)});
         addRow(group->second, p);
+        if (std::strcmp(p.group, "Plate") == 0)
+            m_plateGroup = group->second;
     }
     addItemRows(addGroup(grid, "Texts and logos"));
+    if (m_plateGroup)
+        m_holeCount = addItemList(m_plateGroup, ItemType::Hole, tr("Holes"),
+                                  tr("Holes through the plate for its screws, drawn as cut "
+                                     "circles that no ink covers; up to %1.")
+                                      .arg(MaxHoles),
+                                  "btnEditHoles");
     grid->setRowStretch(grid->rowCount(), 1);
     prepareFontBox();
     updateRingStrip();
@@ -217,47 +225,57 @@ void TParameterPanel::addRow(QGridLayout *grid, const DialParameter &p)
     grid->addWidget(control, row, 1);
 }
 
-void TParameterPanel::addItemRows(QGridLayout *grid)
+QLabel *TParameterPanel::addItemList(QGridLayout *grid, ItemType type, const QString &caption,
+                                     const QString &tip, const char *buttonName)
 {
     QWidget *parent = grid->parentWidget();
-    auto addList = [&](ItemType type, const QString &caption, const QString &tip,
-                       const char *buttonName) {
-        auto *row = new QWidget(parent);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto *count = new QLabel(row);
-        auto *edit = new QToolButton(row);
-        edit->setObjectName(QLatin1String(buttonName));
-        edit->setText(tr("Edit\u2026"));
-        edit->setToolTip(tip);
-        layout->addWidget(count, 1);
-        layout->addWidget(edit);
-        connect(edit, &QToolButton::clicked, this, [this, type] { emit itemsEditRequested(type); });
-        auto *label = new QLabel(caption, parent);
-        label->setFixedWidth(LabelWidth);
-        label->setBuddy(edit);
-        label->setToolTip(tip);
-        const int at = grid->rowCount();
-        grid->addWidget(label, at, 0);
-        grid->addWidget(row, at, 1);
-        return count;
-    };
-    m_textCount = addList(ItemType::Text, tr("Texts"),
-                          tr("Texts on the face: a unit, a title, a name along the arc; up to "
-                             "%1.")
-                              .arg(MaxTexts),
-                          "btnEditTexts");
-    m_logoCount = addList(ItemType::Logo, tr("Logos"),
-                          tr("Images on the face, SVG, PNG or JPEG, kept in the project; up to "
-                             "%1.")
-                              .arg(MaxLogos),
-                          "btnEditLogos");
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *count = new QLabel(row);
+    auto *edit = new QToolButton(row);
+    edit->setObjectName(QLatin1String(buttonName));
+    edit->setText(tr("Edit\u2026"));
+    edit->setToolTip(tip);
+    layout->addWidget(count, 1);
+    layout->addWidget(edit);
+    connect(edit, &QToolButton::clicked, this, [this, type] { emit itemsEditRequested(type); });
+    auto *label = new QLabel(caption, parent);
+    label->setFixedWidth(LabelWidth);
+    label->setBuddy(edit);
+    label->setToolTip(tip);
+    const int at = grid->rowCount();
+    grid->addWidget(label, at, 0);
+    grid->addWidget(row, at, 1);
+    return count;
+}
+
+void TParameterPanel::addItemRows(QGridLayout *grid)
+{
+    m_textCount = addItemList(grid, ItemType::Text, tr("Texts"),
+                              tr("Texts on the face: a unit, a title, a name along the arc; up to "
+                                 "%1.")
+                                  .arg(MaxTexts),
+                              "btnEditTexts");
+    m_logoCount = addItemList(grid, ItemType::Logo, tr("Logos"),
+                              tr("Images on the face, SVG, PNG or JPEG, kept in the project; up "
+                                 "to %1.")
+                                  .arg(MaxLogos),
+                              "btnEditLogos");
 }
 
 void TParameterPanel::showItemCounts()
 {
     const int texts = itemCount(m_dial, ItemType::Text);
     const int logos = itemCount(m_dial, ItemType::Logo);
+    const int holes = itemCount(m_dial, ItemType::Hole);
+    if (m_holeCount) {
+        m_holeCount->setText(holes == 0       ? tr("No holes")
+                                 : holes == 1 ? tr("1 hole")
+                                              : tr("%1 holes").arg(holes));
+        m_holeCount->parentWidget()->setEnabled(
+            parameterEffective(m_dial, {&dialParameter("edPlateWidth"), 0}));
+    }
     m_textCount->setText(texts == 0       ? tr("No texts")
                              : texts == 1 ? tr("1 text")
                                           : tr("%1 texts").arg(texts));

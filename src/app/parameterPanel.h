@@ -76,6 +76,8 @@ private:
     QGridLayout *addGroup(QGridLayout *panel, const char *name);
     void addRow(QGridLayout *grid, const DialParameter &p);
     void addItemRows(QGridLayout *grid);
+    QLabel *addItemList(QGridLayout *grid, ItemType type, const QString &caption,
+                        const QString &tip, const char *buttonName);
     void showItemCounts();
     void prepareFontBox();
     void showValues();
@@ -97,4 +99,6 @@ private:
     QToolButton *m_removeRing = nullptr;
     QLabel *m_textCount = nullptr;
     QLabel *m_logoCount = nullptr;
+    QLabel *m_holeCount = nullptr;
+    QGridLayout *m_plateGroup = nullptr;
 };

@@ -65,6 +65,16 @@ void TCanvas::setFontStyle(bool bold, bool italic)
 
 void TCanvas::drawLogo(const TRectF &, const LogoImage &, bool, float) {}
 
+void TCanvas::strokePolyline(const QList<TPointF> &points, bool closed, float opacity)
+{
+    for (qsizetype i = 1; i < points.size(); ++i)
+        drawLine(points.at(i - 1), points.at(i), opacity);
+    if (closed && points.size() > 2)
+        drawLine(points.last(), points.first(), opacity);
+}
+
+void TCanvas::setClip(const QList<QList<TPointF>> &) {}
+
 void TCanvas::setFontFamily(const QString &family)
 {
     if (m_font.family == family)

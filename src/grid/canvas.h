@@ -81,6 +81,12 @@ public:
     virtual void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
                           TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign)
         = 0;
+    // A line through the points, closed back to the first where asked, drawn with the
+    // stroke: a plate's edge a cutter follows in one go.
+    virtual void strokePolyline(const QList<TPointF> &points, bool closed, float opacity);
+    // Keeps what follows within these closed polygons, one inside another being a hole in it;
+    // none lifts the limit.
+    virtual void setClip(const QList<QList<TPointF>> &polygons);
     // A logo's image filling rect, mapped through the matrix; a surface that cannot show
     // images leaves it out.
     virtual void drawLogo(const TRectF &rect, const LogoImage &image, bool blackInk, float opacity);

@@ -1,5 +1,6 @@
 #include "dialDesign.h"
 
+#include "dialOutput.h"
 #include "dialScene.h"
 #include "faceLogo.h"
 #include "gridDrawHelper.h"
@@ -19,6 +20,7 @@ const DialDesign &startItems()
         DialDesign d;
         d.texts.resize(1);
         d.logos.resize(1);
+        d.holes.resize(1);
         return d;
     }();
     return start;
@@ -122,6 +124,29 @@ FaceText faceTextOf(const TextDesign &t, const RingDesign &ring1, const QString 
     return text;
 }
 
+std::optional<DialPlate> plateOf(const DialDesign &d)
+{
+    const auto shape = choiceOf(d.plateShape, PlateShape::ArchedTop);
+    if (shape == PlateShape::None)
+        return std::nullopt;
+    DialPlate plate;
+    plate.shape = shape;
+    plate.width = d.plateWidth;
+    plate.height = shape == PlateShape::Circle ? d.plateWidth : d.plateHeight;
+    plate.corner = d.plateCorner;
+    plate.pivot = QPointF(d.pivotX, d.pivotY);
+    plate.diameterMm = d.diameterMm.value_or(DefaultDiameterMm);
+    plate.bleed = d.plateBleed;
+    plate.colour = d.plateColor;
+    plate.outline = choiceOf(d.plateOutline, PlateOutline::Cut);
+    plate.outlineColour = d.rings.front().mainColor;
+    plate.centreCross = d.centreCross;
+    plate.cropMarks = d.cropMarks;
+    for (const HoleDesign &h : d.holes)
+        plate.holes.push_back({h.x, h.y, h.diameter});
+    return plate;
+}
+
 FaceLogo faceLogoOf(const LogoDesign &l)
 {
     FaceLogo logo;
@@ -174,6 +199,15 @@ template <class Item, std::vector<Item> DialDesign::*List, int Max> struct FreeI
 
 using Texts = FreeItems<TextDesign, &DialDesign::texts, MaxTexts>;
 using Logos = FreeItems<LogoDesign, &DialDesign::logos, MaxLogos>;
+using Holes = FreeItems<HoleDesign, &DialDesign::holes, MaxHoles>;
+
+bool addHole(DialDesign &d, int)
+{
+    if (Holes::count(d) >= MaxHoles)
+        return false;
+    d.holes.emplace_back();
+    return true;
+}
 
 // A new text says so, where the user will see it: at the centre, upright.
 bool addText(DialDesign &d, int)
@@ -204,6 +238,8 @@ const std::vector<ItemList> &lists()
          addText, Texts::remove, Texts::move, "text"},
         {ItemType::Logo, "logo", "edLogoCount", 0, MaxLogos, false, Logos::count, Logos::setCount,
          addLogo, Logos::remove, Logos::move, "logo"},
+        {ItemType::Hole, "hole", "edHoleCount", 0, MaxHoles, false, Holes::count, Holes::setCount,
+         addHole, Holes::remove, Holes::move, "hole"},
     };
     return all;
 }
@@ -373,6 +409,7 @@ void resetNewerParameters(DialDesign &design)
     design.rings.resize(1);
     design.texts.clear();
     design.logos.clear();
+    design.holes.clear();
     for (const DialParameter &p : dialParameters())
         if (isNewer(p) && (p.item == ItemType::Dial || p.item == ItemType::Ring))
             p.set(design, 0, p.startValue());
@@ -533,6 +570,7 @@ void applyDesign(const DesignState &state, TDialScene &scene)
     for (const LogoDesign &l : dial.logos)
         logos.push_back(faceLogoOf(l));
     scene.setLogos(std::move(logos));
+    scene.setPlate(plateOf(dial));
     scene.relink();
 }
 

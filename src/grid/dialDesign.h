@@ -122,6 +122,19 @@ struct LogoDesign
 
 inline constexpr int MaxLogos = 8;
 
+// A hole through the plate, for the meter's screws: where it stands from the needle's pivot
+// (mm, y up) and how wide it is.
+struct HoleDesign
+{
+    double x = 0;
+    double y = 0;
+    double diameter = 3;
+
+    friend bool operator==(const HoleDesign &, const HoleDesign &) = default;
+};
+
+inline constexpr int MaxHoles = 8;
+
 // A whole dial: its own values (the face) and its lists of items, each item with values of
 // its own. Ring 1 is rings[0] and there is always at least one ring.
 struct DialDesign
@@ -131,15 +144,38 @@ struct DialDesign
     double faceRadius = 100;
     double faceOutline = 0;
 
+    // The dial's size on paper and the plate it is printed on, in millimetres.
+    std::optional<double> diameterMm; // the 100 % circle; none: asked at export
+    int plateShape = 0;               // none, rectangle, rounded, circle, arched top
+    double plateWidth = 100;
+    double plateHeight = 100;
+    double plateCorner = 3;
+    double pivotX = 50;                    // from the plate's left edge
+    double pivotY = 50;                    // from its bottom edge; below it, negative
+    std::optional<TAlphaColor> plateColor; // none: the face's colour
+    int plateOutline = 0;                  // none, drawn, cut
+    double plateBleed = 0;
+    bool centreCross = false;
+    bool cropMarks = false;
+    // A scan of the old scale shown under the design in the window, never drawn elsewhere.
+    QString underlayFile;
+    double underlayPage = 1;  // of a PDF
+    double underlayDpi = 300; // its resolution: how large it is on the plate
+    double underlayX = 0;     // where its top-left corner stands on the plate, mm
+    double underlayY = 0;
+    double underlayOpacity = 50;
+    bool underlayWhiteClear = false;
+
     std::vector<RingDesign> rings{RingDesign()};
     std::vector<TextDesign> texts;
     std::vector<LogoDesign> logos;
+    std::vector<HoleDesign> holes;
 
     friend bool operator==(const DialDesign &, const DialDesign &) = default;
 };
 
 // What a parameter belongs to: the dial as a whole, or one item of one of its lists.
-enum class ItemType { Dial, Ring, Text, Logo };
+enum class ItemType { Dial, Ring, Text, Logo, Hole };
 
 // One value of a choice parameter: as files hold it, and as the panel shows it.
 struct DialChoice
@@ -172,6 +208,7 @@ struct DialParameter
     const char *exactName = nullptr; // that line, for a classic width
     bool nonZero = false;            // 0 is no value for it: it gives the start value
     const char *emptyText = nullptr; // what an empty optional field stands for, shown in it
+    bool inPanel = true;             // false: edited in a dialog of its own
     // The value in item `index` of a design, and storing one there as it is: a value of
     // another kind changes nothing. Dial-wide parameters ignore the index.
     DialValue (*get)(const DialDesign &design, int index) = nullptr;

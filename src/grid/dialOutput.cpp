@@ -203,6 +203,12 @@ TDialScene dialInInk(const TDialScene &dial, TAlphaColor ink)
     for (FaceLogo &logo : logos)
         logo.blackInk = true;
     inked.setLogos(std::move(logos));
+    // The paper is the plate too; a cut line stays red, for the cutter.
+    if (std::optional<DialPlate> plate = inked.plate()) {
+        plate->colour.reset();
+        plate->outlineColour = ink;
+        inked.setPlate(plate);
+    }
     return inked;
 }
 

@@ -3,6 +3,7 @@
 
 #include "dialDesign.h"
 
+#include "dialPlate.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
 #include "valueCodecs.h"
@@ -44,6 +45,10 @@ struct ItemAccess<TextDesign> : ListAccess<TextDesign, &DialDesign::texts, ItemT
 };
 template <>
 struct ItemAccess<LogoDesign> : ListAccess<LogoDesign, &DialDesign::logos, ItemType::Logo>
+{
+};
+template <>
+struct ItemAccess<HoleDesign> : ListAccess<HoleDesign, &DialDesign::holes, ItemType::Hole>
 {
 };
 
@@ -307,6 +312,41 @@ bool laterRing(const DialDesign &, int index)
     return index > 0;
 }
 
+bool anyPlate(const DialDesign &d, int)
+{
+    return d.plateShape != int(PlateShape::None);
+}
+
+bool plateOfTwoSides(const DialDesign &d, int index)
+{
+    return anyPlate(d, index) && d.plateShape != int(PlateShape::Circle);
+}
+
+bool roundedPlate(const DialDesign &d, int)
+{
+    return d.plateShape == int(PlateShape::Rounded);
+}
+
+// Edited in a dialog of its own, not in the panel's rows.
+DialParameter inDialog(DialParameter p)
+{
+    p.inPanel = false;
+    return p;
+}
+
+// A length on paper, in millimetres with two places.
+template <auto Field>
+DialParameter millimetres(const char *group, const char *name, const char *caption, double minimum,
+                          double maximum, const char *hint, K kind = K::Decimal)
+{
+    DialParameter p = newer<Field>(group, name, caption, kind, hint);
+    p.minimum = minimum;
+    p.maximum = maximum;
+    p.decimals = 2;
+    p.unit = "mm";
+    return p;
+}
+
 bool straightText(const DialDesign &d, int index)
 {
     return d.texts[size_t(index)].path == 0;
@@ -329,6 +369,9 @@ constexpr char LawGroup[] = "Scale law";
 constexpr char FollowGroup[] = "Follow ring";
 constexpr char TextsGroup[] = "Texts";
 constexpr char LogosGroup[] = "Logos";
+constexpr char PlateGroup[] = "Plate";
+constexpr char HolesGroup[] = "Holes";
+constexpr char UnderlayGroup[] = "Underlay";
 
 const std::vector<DialChoice> ShapeChoices{
     {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
@@ -575,6 +618,69 @@ const std::vector<DialParameter> &dialParameters()
              "how wide the logo is, in percent of the dial's radius; its height follows.")),
         whole<&LogoDesign::opacity>(LogosGroup, "edLogoOpacity", "Opacity", 0, 100, Percent,
              "how strongly the logo covers what lies beneath it."),
+
+        whenEmpty("Asked at export", withFullCaption("Diameter of the 100 % circle",
+            millimetres<&D::diameterMm>(PlateGroup, "edDialDiameterMm", "Dial diameter", 1,
+                5000, "how large the dial is on paper: the circle that radii, lengths and widths "
+                "are percentages of. Every file and print takes it without asking.",
+                K::OptionalDecimal))),
+        choice<&D::plateShape>(PlateGroup, "cbPlateShape", "Plate",
+               {{"none", "None"}, {"rectangle", "Rectangle"}, {"rounded", "Rounded rectangle"},
+                {"circle", "Circle"}, {"arched", "Arched top"}},
+               "the plate the scale is printed on, at its true size: a meter's scale plate, a "
+               "clock's dial; an arched top follows a circle about the pivot."),
+        when(anyPlate, millimetres<&D::plateWidth>(PlateGroup, "edPlateWidth", "Plate width", 1,
+             5000, "the plate's width; a circle's diameter.")),
+        when(plateOfTwoSides, millimetres<&D::plateHeight>(PlateGroup, "edPlateHeight",
+             "Plate height", 1, 5000, "the plate's height; an arched top's middle.")),
+        when(roundedPlate, millimetres<&D::plateCorner>(PlateGroup, "edPlateCorner",
+             "Corner radius", 0, 1000, "the radius of the rounded corners.")),
+        when(anyPlate, withFullCaption("Pivot from the left edge",
+            millimetres<&D::pivotX>(PlateGroup, "edPivotX", "Pivot x", -5000, 5000,
+                "where the needle's pivot, the dial's centre, stands from the plate's left "
+                "edge."))),
+        when(anyPlate, withFullCaption("Pivot above the bottom edge",
+            millimetres<&D::pivotY>(PlateGroup, "edPivotY", "Pivot y", -5000, 5000,
+                "how far above the plate's bottom edge the pivot stands; negative: below it, as "
+                "on many panel meters."))),
+        when(anyPlate, whenEmpty("Face colour",
+            newer<&D::plateColor>(PlateGroup, "edPlateColor", "Plate colour", K::OptionalColour,
+                "the plate's colour; none: the face's colour, if any."))),
+        when(anyPlate, choice<&D::plateOutline>(PlateGroup, "cbPlateOutline", "Plate outline",
+               {{"none", "None"}, {"drawn", "Drawn"}, {"cut", "Cut line"}},
+               "the plate's edge drawn in the main colour, or as the hairline in pure red that "
+               "laser programs take as a cut.")),
+        when(anyPlate, millimetres<&D::plateBleed>(PlateGroup, "edPlateBleed", "Bleed", 0, 50,
+             "how far the page reaches beyond the plate's edge, for a print that is cut "
+             "out.")),
+        when(anyPlate, newer<&D::centreCross>(PlateGroup, "cbCentreCross", "Centre cross",
+             K::Check, "a small cross at the pivot, to drill or to align by.")),
+        when(anyPlate, newer<&D::cropMarks>(PlateGroup, "cbCropMarks", "Crop marks", K::Check,
+             "marks beyond the plate's corners to cut the print along.")),
+
+        millimetres<&HoleDesign::x>(HolesGroup, "edHoleX", "x", -5000, 5000,
+             "where the hole's centre stands to the right of the pivot."),
+        millimetres<&HoleDesign::y>(HolesGroup, "edHoleY", "y", -5000, 5000,
+             "where the hole's centre stands above the pivot; below it, negative."),
+        millimetres<&HoleDesign::diameter>(HolesGroup, "edHoleDiameter", "Diameter", 0.1, 500,
+             "the hole's diameter."),
+
+        inDialog(text<&D::underlayFile>(UnderlayGroup, "edUnderlayFile", "Scan", K::Text, 0,
+             "a PNG, JPEG or PDF of the old scale, shown under the design in the window "
+             "only.")),
+        inDialog(whole<&D::underlayPage>(UnderlayGroup, "edUnderlayPage", "Page", 1, 9999, "",
+             "the page of a PDF.")),
+        inDialog(millimetres<&D::underlayDpi>(UnderlayGroup, "edUnderlayDpi", "Resolution", 1,
+             100000, "the scan's dots per inch, which give its size on the plate.")),
+        inDialog(millimetres<&D::underlayX>(UnderlayGroup, "edUnderlayX", "x", -5000, 5000,
+             "where the scan's top-left corner stands from the plate's left edge.")),
+        inDialog(millimetres<&D::underlayY>(UnderlayGroup, "edUnderlayY", "y", -5000, 5000,
+             "where the scan's top-left corner stands above the plate's bottom edge.")),
+        inDialog(whole<&D::underlayOpacity>(UnderlayGroup, "edUnderlayOpacity", "Opacity", 0,
+             100, Percent, "how strongly the scan shows.")),
+        inDialog(newer<&D::underlayWhiteClear>(UnderlayGroup, "cbUnderlayWhiteClear",
+             "White becomes clear", K::Check, "the scan's white paper lets the window's "
+             "background through.")),
     };
     // clang-format on
     return table;

@@ -193,6 +193,63 @@ DialDesign dualSpeedometer()
     return dial;
 }
 
+// A replacement scale for a 0-1 mA panel meter: a 65 x 55 mm plate whose pivot lies 8 mm
+// below its bottom edge, a 90 degree arc of tenths, two screw holes.
+DialDesign panelMeter()
+{
+    RingDesign r = fromRow({225, 90, 11, 5, on, 86, 6, 1, on, "Arial", 80, 8, 1.2, 0.6, off, off});
+    r.labelEnd = 1;
+    r.labelDecimals = 1;
+    r.markAlign = choiceIndex("cbMarkAlign", "inner");
+    r.dividerLength = 50;
+    r.mediumEvery = 0;
+    r.labelPlace = choiceIndex("cbLabelPlace", "outside");
+    r.baseline = choiceIndex("cbBaseline", "inner");
+    r.baselineWidth = 0.5;
+    DialDesign d = dialOf(r);
+    d.diameterMm = 90;
+    d.plateShape = choiceIndex("cbPlateShape", "rectangle");
+    d.plateWidth = 65;
+    d.plateHeight = 55;
+    d.pivotX = 32.5;
+    d.pivotY = -8;
+    d.plateColor = 0xFFFFFFFFu;
+    d.plateOutline = choiceIndex("cbPlateOutline", "cut");
+    d.rings.front().mainColor = 0xFF000000u;
+    d.rings.front().dividerColor = 0xFF000000u;
+    d.rings.front().labelColor = 0xFF000000u;
+    d.texts.push_back(legend("mA", 9, 55, 270));
+    d.holes.push_back({-27, 10, 3});
+    d.holes.push_back({27, 10, 3});
+    return d;
+}
+
+// A 100 uA movement's plate with an arched top about the pivot, as many meters have.
+DialDesign archedMeter()
+{
+    RingDesign r = fromRow({220, 100, 11, 2, on, 80, 6, 100, on, "Arial", 72, 8, 1, 0.5, off, off});
+    r.markAlign = choiceIndex("cbMarkAlign", "inner");
+    r.dividerLength = 60;
+    r.labelPlace = choiceIndex("cbLabelPlace", "outside");
+    r.mainColor = 0xFF000000u;
+    r.dividerColor = 0xFF000000u;
+    r.labelColor = 0xFF000000u;
+    DialDesign d = dialOf(r);
+    d.diameterMm = 100;
+    d.plateShape = choiceIndex("cbPlateShape", "arched");
+    d.plateWidth = 80;
+    d.plateHeight = 52;
+    d.pivotX = 40;
+    d.pivotY = 6;
+    d.plateColor = 0xFFF4F0E6u;
+    d.plateOutline = choiceIndex("cbPlateOutline", "cut");
+    d.centreCross = true;
+    d.texts.push_back(legend("\u00b5A", 9, 45, 270));
+    d.holes.push_back({-30, -1, 2.5});
+    d.holes.push_back({30, -1, 2.5});
+    return d;
+}
+
 } // namespace
 
 const std::array<DialPreset, DialPresetCount> &dialPresets()
@@ -216,6 +273,8 @@ const std::array<DialPreset, DialPresetCount> &dialPresets()
         {"actPresetSpeedometerRedBand", "Speedometer 220 red band", speedometerRedBand()},
         {"actPresetVuMeter",       "VU meter",         vuMeter()},
         {"actPresetSpeedometerDual", "Speedometer km/h + mph", dualSpeedometer()},
+        {"actPresetPanelMeter",    "Panel meter 0\u20131 mA", panelMeter()},
+        {"actPresetArchedMeter",   "Panel meter 100 \u00b5A, arched", archedMeter()},
     }};
     // clang-format on
     return presets;
@@ -230,7 +289,7 @@ const DialPreset *findDialPreset(const QString &caption)
 {
     const auto &presets = dialPresets();
     auto it = std::find_if(presets.begin(), presets.end(), [&](const DialPreset &p) {
-        return caption == QLatin1String(p.caption);
+        return caption == QString::fromUtf8(p.caption);
     });
     return it == presets.end() ? nullptr : &*it;
 }

@@ -14,7 +14,7 @@ struct DialPreset
     QString name() const { return QString::fromLatin1(actionName); }
 };
 
-inline constexpr int DialPresetCount = 16;
+inline constexpr int DialPresetCount = 18;
 // The first nine: "Default" and the eight that use the sixteen classic parameters only.
 inline constexpr int ClassicPresetCount = 9;
 

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "dialGeometry.h"
 #include "faceLogo.h"
+#include "ringDivision.h"
 
 #include <QStringList>
 
@@ -72,6 +73,10 @@ void TDialScene::drawFace(TCanvas &canvas)
 void TDialScene::draw(TCanvas &canvas)
 {
     relink();
+    if (m_plate) {
+        drawOnPlate(canvas);
+        return;
+    }
     const bool face = m_face.colour || m_face.outline > 0;
     const bool onTheFace = !m_texts.empty() || !m_logos.empty();
     if (!face && !onTheFace && ringCount() == 1) {
@@ -80,12 +85,17 @@ void TDialScene::draw(TCanvas &canvas)
     }
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
-    if (face)
+    drawDial(canvas);
+    canvas.endScene();
+}
+
+void TDialScene::drawDial(TCanvas &canvas)
+{
+    if (m_face.colour || m_face.outline > 0)
         drawFace(canvas);
-    if (!onTheFace) {
+    if (m_texts.empty() && m_logos.empty()) {
         for (TGridHelper &r : m_rings)
             r.draw(canvas);
-        canvas.endScene();
         return;
     }
     for (TGridHelper &r : m_rings)
@@ -99,7 +109,131 @@ void TDialScene::draw(TCanvas &canvas)
         drawFaceText(canvas, geometry, text, first.drawOpacity());
     for (TGridHelper &r : m_rings)
         r.drawScale(canvas);
+}
+
+namespace {
+
+// What a cutter takes as a cut: a hairline in pure red.
+constexpr TAlphaColor CutRed = 0xFFFF0000u;
+constexpr double CutLineMm = 0.01;
+constexpr double DrawnLineMm = 0.25;
+constexpr double MarkLineMm = 0.1;
+constexpr double CrossArmMm = 3;
+constexpr TAlphaColor Registration = 0xFF000000u;
+
+QList<TPointF> mapped(const PlateLayout &layout, const QList<QPointF> &mm)
+{
+    QList<TPointF> points;
+    points.reserve(mm.size());
+    for (const QPointF &p : mm)
+        points << layout.map(p);
+    return points;
+}
+
+QList<QPointF> holeEdge(const DialPlate &plate, const PlateHole &hole)
+{
+    DialPlate circle;
+    circle.shape = PlateShape::Circle;
+    circle.width = hole.diameter;
+    QList<QPointF> edge = circle.edge();
+    const QPointF at = plate.pivot + QPointF(hole.x, hole.y)
+        - QPointF(hole.diameter, hole.diameter) / 2;
+    for (QPointF &p : edge)
+        p += at;
+    return edge;
+}
+
+} // namespace
+
+void TDialScene::drawOnPlate(TCanvas &canvas)
+{
+    const DialPlate &plate = *m_plate;
+    const PlateLayout layout = PlateLayout::of(plate, sizeW(), sizeH());
+    const CircleGeometry circle{layout.map(plate.pivot),
+                                float(plate.diameterMm / 2 * layout.scale)};
+    for (TGridHelper &r : m_rings)
+        r.setFixedGeometry(circle);
+    auto line = [&](double mm) { return float(mm * layout.scale); };
+    const QList<TPointF> edge = mapped(layout, plate.edge());
+    QList<QList<TPointF>> area{edge};
+    for (const PlateHole &hole : plate.holes)
+        area << mapped(layout, holeEdge(plate, hole));
+
+    canvas.beginScene();
+    canvas.setStrokeKind(TBrushKind::Solid);
+    // The plate in its colour, or the face's; nothing drawn on it leaves it or fills a hole.
+    if (const std::optional<TAlphaColor> colour = plate.colour ? plate.colour : m_face.colour) {
+        canvas.setClip(area);
+        canvas.setFillColor(*colour);
+        canvas.fillPolygon(edge, 1);
+    }
+    canvas.setClip(area);
+    drawDial(canvas);
+    canvas.setClip({});
+
+    const bool cut = plate.outline == PlateOutline::Cut;
+    if (plate.outline != PlateOutline::None) {
+        canvas.setStrokeColor(cut ? CutRed : plate.outlineColour);
+        canvas.setStrokeThickness(line(cut ? CutLineMm : DrawnLineMm));
+        canvas.strokePolyline(edge, true, 1);
+    }
+    // Holes are always cut.
+    canvas.setStrokeColor(CutRed);
+    canvas.setStrokeThickness(line(CutLineMm));
+    for (qsizetype i = 1; i < area.size(); ++i)
+        canvas.strokePolyline(area.at(i), true, 1);
+    canvas.setStrokeColor(Registration);
+    canvas.setStrokeThickness(line(MarkLineMm));
+    if (plate.centreCross) {
+        const QPointF p = plate.pivot;
+        canvas.drawLine(layout.map(p - QPointF(CrossArmMm, 0)),
+                        layout.map(p + QPointF(CrossArmMm, 0)), 1);
+        canvas.drawLine(layout.map(p - QPointF(0, CrossArmMm)),
+                        layout.map(p + QPointF(0, CrossArmMm)), 1);
+    }
+    if (plate.cropMarks) {
+        const QRectF b = plate.bounds();
+        for (const QPointF &corner : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}) {
+            // Beyond the corner along both edges, pointing away from the plate.
+            const double sx = corner.x() <= b.center().x() ? -1 : 1;
+            const double sy = corner.y() <= b.center().y() ? -1 : 1;
+            const QPointF gapX(sx * CropMarkGap, 0), lenX(sx * (CropMarkGap + CropMarkLength), 0);
+            const QPointF gapY(0, sy * CropMarkGap), lenY(0, sy * (CropMarkGap + CropMarkLength));
+            canvas.drawLine(layout.map(corner + gapX), layout.map(corner + lenX), 1);
+            canvas.drawLine(layout.map(corner + gapY), layout.map(corner + lenY), 1);
+        }
+    }
     canvas.endScene();
+}
+
+QString TDialScene::plateWarning() const
+{
+    if (!m_plate)
+        return {};
+    TDialScene scene = *this;
+    scene.relink();
+    const DialPlate &plate = *m_plate;
+    const double mmPerPercent = plate.diameterMm / 200;
+    for (TGridHelper &r : scene.m_rings) {
+        const RingDivision division = r.division();
+        // The marks' outer ends and the labels' places, in mm from the pivot, y up.
+        const double outer = (double(r.gridRadius()) + r.gridLength()) * mmPerPercent;
+        const double label = (double(r.labelRadius()) + r.labelSize() / 2.0) * mmPerPercent;
+        auto outside = [&](double angle, double radius) {
+            const double a = angle * Pi / 180;
+            const QPointF at = plate.pivot + QPointF(radius * std::cos(a), -radius * std::sin(a));
+            return !plate.contains(at);
+        };
+        for (const RingDivision::MainMark &mark : division.mains) {
+            if ((mark.drawn && outside(mark.angle, outer))
+                || (!mark.label.isEmpty() && outside(mark.angle, label)))
+                return QStringLiteral("marks beyond the plate's edge are cut off there");
+        }
+        for (const RingDivision::Mark &mark : division.dividers)
+            if (outside(mark.angle, outer))
+                return QStringLiteral("marks beyond the plate's edge are cut off there");
+    }
+    return {};
 }
 
 QString TDialScene::logoWarning() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialDesign.h"
+#include "dialPlate.h"
 #include "faceText.h"
 #include "gridDrawHelper.h"
 #include "ringDecor.h"
@@ -35,6 +36,11 @@ public:
     void setTexts(std::vector<FaceText> texts) { m_texts = std::move(texts); }
     const std::vector<FaceLogo> &logos() const { return m_logos; }
     void setLogos(std::vector<FaceLogo> logos) { m_logos = std::move(logos); }
+    // The plate the dial is printed on: with one, the area drawn into is the plate's page,
+    // the dial stands at its pivot at its true size, and nothing is drawn beyond its edge or
+    // in its holes.
+    const std::optional<DialPlate> &plate() const { return m_plate; }
+    void setPlate(const std::optional<DialPlate> &plate) { m_plate = plate; }
 
     void updateSize(float sW, float sH);
     float sizeW() const { return ring(0).sizeW(); }
@@ -53,12 +59,19 @@ public:
     // Which logos cannot be drawn and why ("logo 2: not an SVG, PNG or JPEG image; a grey box
     // stands in its place"), joined by "; "; "" when every one can.
     QString logoWarning() const;
+    // "marks beyond the plate's edge are cut off there" while any ring's mark or label stands
+    // outside the plate; "" otherwise.
+    QString plateWarning() const;
 
 private:
     void drawFace(TCanvas &canvas);
+    // The face and everything on it, after the plate is laid out (or without one).
+    void drawDial(TCanvas &canvas);
+    void drawOnPlate(TCanvas &canvas);
 
     std::vector<TGridHelper> m_rings;
     DialFace m_face;
     std::vector<FaceText> m_texts;
     std::vector<FaceLogo> m_logos;
+    std::optional<DialPlate> m_plate;
 };

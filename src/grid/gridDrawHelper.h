@@ -137,6 +137,9 @@ public:
     void layOut();
     // Where the ring's points lie: the circle of the last layOut().
     CircleGeometry geometry() const;
+    // A circle placed by something else than the area's size (a plate's pivot and true size),
+    // which layOut() then takes as it is; none: the largest circle in the middle of the area.
+    void setFixedGeometry(const std::optional<CircleGeometry> &circle);
     // Where the ring's marks stand and what its labels read, from its parameters alone.
     RingDivision division() const;
 
@@ -200,4 +203,6 @@ private:
     RingDecor Fdecor;
     RingLink Flink;
     std::optional<ScaleAxis> FlinkedAxis;
+    std::optional<TPointF> FfixedCentre;
+    float FfixedRadius = 0;
 };

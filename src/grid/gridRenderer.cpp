@@ -37,9 +37,17 @@ CircleGeometry TGridHelper::geometry() const
 
 void TGridHelper::layOut()
 {
-    const CircleGeometry g = CircleGeometry::ofArea(FsizeW, FsizeH, FoffsetCenterX, FoffsetCenterY);
+    const CircleGeometry g = FfixedCentre
+        ? CircleGeometry{*FfixedCentre, FfixedRadius}
+        : CircleGeometry::ofArea(FsizeW, FsizeH, FoffsetCenterX, FoffsetCenterY);
     FpointCenter = g.centre;
     FcircleSizePix = g.radiusPix;
+}
+
+void TGridHelper::setFixedGeometry(const std::optional<CircleGeometry> &circle)
+{
+    FfixedCentre = circle ? std::optional<TPointF>(circle->centre) : std::nullopt;
+    FfixedRadius = circle ? circle->radiusPix : 0;
 }
 
 void TGridHelper::drawBands(TCanvas &canvas, const RingDivision &division)

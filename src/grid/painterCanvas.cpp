@@ -246,6 +246,39 @@ void TPainterCanvas::drawLogo(const TRectF &rect, const LogoImage &image, bool b
     m_painter.setWorldTransform(world);
 }
 
+void TPainterCanvas::strokePolyline(const QList<TPointF> &points, bool closed, float opacity)
+{
+    applyPen();
+    applyOpacity(opacity);
+    if (points.isEmpty() || m_painter.pen().style() == Qt::NoPen)
+        return;
+    QPainterPath path(QPointF(points.first().X, points.first().Y));
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points.at(i).X, points.at(i).Y);
+    if (closed)
+        path.closeSubpath();
+    m_painter.strokePath(path, m_painter.pen());
+}
+
+void TPainterCanvas::setClip(const QList<QList<TPointF>> &polygons)
+{
+    if (polygons.isEmpty()) {
+        m_painter.setClipping(false);
+        return;
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const QList<TPointF> &polygon : polygons) {
+        if (polygon.isEmpty())
+            continue;
+        path.moveTo(polygon.first().X, polygon.first().Y);
+        for (qsizetype i = 1; i < polygon.size(); ++i)
+            path.lineTo(polygon.at(i).X, polygon.at(i).Y);
+        path.closeSubpath();
+    }
+    m_painter.setClipPath(path);
+}
+
 void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)
 {
     applyOpacity(opacity);

@@ -27,6 +27,8 @@ public:
     void strokeArc(const TPointF &centre, float r, float a0, float a1, float opacity) override;
     void drawLogo(const TRectF &rect, const LogoImage &image, bool blackInk,
                   float opacity) override;
+    void strokePolyline(const QList<TPointF> &points, bool closed, float opacity) override;
+    void setClip(const QList<QList<TPointF>> &polygons) override;
     float textWidth(const QString &text) override;
     float textHeight(const QString &text) override;
     void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,

@@ -283,7 +283,7 @@ int RenderCommand::run(const QStringList &arguments)
     }
     if (m_parser.isSet(m_listPresets)) {
         for (const DialPreset &preset : dialPresets())
-            m_out << QString::fromLatin1(preset.caption) << Qt::endl;
+            m_out << QString::fromUtf8(preset.caption) << Qt::endl;
         return RenderSucceeded;
     }
     if (m_parser.isSet(m_listKeys)) {

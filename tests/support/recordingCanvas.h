@@ -29,7 +29,9 @@ public:
         FillEllipse,
         FillRingSector,
         StrokeArc,
-        DrawLogo
+        DrawLogo,
+        StrokePolyline,
+        SetClip
     };
 
     struct Line
@@ -78,6 +80,14 @@ public:
         float opacity;
     };
     QList<Logo> logos;
+    struct Polyline
+    {
+        QList<TPointF> points;
+        bool closed;
+        Stroke stroke;
+    };
+    QList<Polyline> polylines;
+    QList<QList<QList<TPointF>>> clips;
 
     bool beginScene() override
     {
@@ -156,6 +166,16 @@ public:
     {
         ops << Op::StrokeArc;
         arcs << Arc{centre, r, r, a0, a1, stroke().color, stroke().thickness};
+    }
+    void strokePolyline(const QList<TPointF> &points, bool closed, float) override
+    {
+        ops << Op::StrokePolyline;
+        polylines << Polyline{points, closed, stroke()};
+    }
+    void setClip(const QList<QList<TPointF>> &polygons) override
+    {
+        ops << Op::SetClip;
+        clips << polygons;
     }
     void drawLogo(const TRectF &rect, const LogoImage &, bool blackInk, float opacity) override
     {
