@@ -14,7 +14,9 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 # `make install PREFIX=~/.local` installs for one user, without root.
 PREFIX       ?= /usr/local
 
-PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev libdeflate-dev \
+# Single-stroke labels use the Hershey fonts, read with libhersheyfont.
+PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev \
+            libdeflate-dev libhersheyfont-dev hershey-fonts-data \
             fonts-dejavu-core fonts-liberation
 # The tests read printed and exported PDF pages back with poppler's pdftocairo. The URW fonts
 # are on most desktops (Ghostscript brings them); fontconfig answers some missing families with

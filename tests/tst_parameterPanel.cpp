@@ -73,6 +73,8 @@ DialDesign unusualDesign()
     d.rings.front().linkRing = 1;
     d.rings.front().linkFactor = 1.609344;
     d.rings.front().linkOffset = -17.5;
+    d.rings.front().strokeFace = 4;
+    d.rings.front().strokeWidth = 0.45;
     return d;
 }
 
@@ -169,7 +171,8 @@ private slots:
             captions << h->text();
         QCOMPARE(captions,
                  (QStringList{"Values and text", "Label placement", "Marks", "Colours and face",
-                              "Bands and arc line", "Scale law", "Follow ring"}));
+                              "Bands and arc line", "Scale law", "Follow ring",
+                              "Single-stroke labels"}));
         for (QToolButton *h : headers) {
             QVERIFY(!h->isChecked());
             h->setChecked(true);

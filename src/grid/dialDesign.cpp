@@ -4,6 +4,7 @@
 #include "gridDrawHelper.h"
 #include "rounding.h"
 #include "scaleLaw.h"
+#include "singleStroke.h"
 #include "trimming.h"
 
 #include <algorithm>
@@ -94,6 +95,11 @@ RingDecor decorOf(const RingDesign &d)
 DialFace faceOf(const DialDesign &d)
 {
     return {d.faceColor, float(d.faceRadius), float(d.faceOutline)};
+}
+
+LabelStroke labelStrokeOf(const RingDesign &d)
+{
+    return {int(choiceOf(d.strokeFace, StrokeFace::Gothic)), float(d.strokeWidth)};
 }
 
 RingLink linkOf(const RingDesign &d)
@@ -388,6 +394,7 @@ void applyDesign(const RingDesign &design, TGridHelper &grid)
     grid.setColorLabels(design.labelColor);
     grid.setScaleMapping(scaleMappingOf(design));
     grid.setDecor(decorOf(design));
+    grid.setLabelStroke(labelStrokeOf(design));
     grid.setLink(linkOf(design));
 }
 

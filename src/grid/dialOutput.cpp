@@ -3,14 +3,18 @@
 #include "dialImage.h"
 #include "dialScene.h"
 #include "gridDrawHelper.h"
+#include "labelFont.h"
 #include "painterCanvas.h"
 #include "saveFile.h"
+#include "singleStroke.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -53,6 +57,29 @@ QString withoutMarkup(const QString &text)
         clean += c;
     }
     return clean;
+}
+
+// The family an SVG names for labels drawn in `family`: the one drawn, even where this
+// machine stands in for a missing one, as the window and the PDF show it.
+QString svgFamily(const QString &family)
+{
+    const LabelFont font = resolveLabelFont(family);
+    return withoutMarkup(font.installed ? font.requested : font.shownFamily);
+}
+
+// QSvgGenerator names the painter's font on every group, text or not; a file without text
+// needs no font and names none.
+QByteArray withoutFontNames(const QByteArray &svg)
+{
+    static const QRegularExpression fontAttribute(
+        QStringLiteral("\\s*font-(?:family|size|weight|style)=\"[^\"]*\""));
+    return QString::fromUtf8(svg).remove(fontAttribute).toUtf8();
+}
+
+SurfaceOptions atDiameter(SurfaceOptions surface, double diameterMm)
+{
+    surface.diameterMm = diameterMm;
+    return surface;
 }
 
 QString describe(double diameterMm)
@@ -109,7 +136,7 @@ bool checkDialOutputPath(const QString &path, QString *error)
 }
 
 void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
-               const QSizeF &layout)
+               const QSizeF &layout, const SurfaceOptions &surface)
 {
     TDialScene copy = dial; // drawing derives geometry into the model
     copy.setSize(float(layout.width()), float(layout.height()));
@@ -119,6 +146,7 @@ void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
     painter.scale(target.width() / layout.width(), target.height() / layout.height());
     {
         TPainterCanvas canvas(painter);
+        canvas.setSurfaceOptions(surface);
         copy.draw(canvas);
     }
     painter.restore();
@@ -131,9 +159,15 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi)
     return QRectF(middle.x() - side / 2, middle.y() - side / 2, side, side);
 }
 
-bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error)
+bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface)
 {
-    return writeVector(path, diameterMm, error, [&](QIODevice &device) {
+    return writeVector(path, diameterMm, error, [&](QIODevice &file) {
+        const bool text = surface.labels == LabelMode::Text;
+        // Written aside first where the font names are to go.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QIODevice &device = text ? file : static_cast<QIODevice &>(buffer);
         QSvgGenerator svg;
         svg.setOutputDevice(&device);
         svg.setResolution(SvgResolution);
@@ -145,16 +179,24 @@ bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm
         QPainter painter;
         if (!painter.begin(&svg))
             return false;
-        // Font families hardly ever hold these characters; dropping them keeps the file sound.
+        // The family drawn; font families hardly ever hold markup characters, and dropping
+        // them keeps the file sound.
         TDialScene safe = dial;
         for (int i = 0; i < safe.ringCount(); ++i)
-            safe.ring(i).setLabelsFontName(withoutMarkup(dial.ring(i).labelsFontName()));
-        paintDial(safe, painter, QRectF(0, 0, LayoutUnits, LayoutUnits));
-        return painter.end();
+            safe.ring(i).setLabelsFontName(svgFamily(dial.ring(i).labelsFontName()));
+        paintDial(safe, painter, QRectF(0, 0, LayoutUnits, LayoutUnits),
+                  QSizeF(LayoutUnits, LayoutUnits), atDiameter(surface, diameterMm));
+        if (!painter.end())
+            return false;
+        if (text)
+            return true;
+        const QByteArray bytes = withoutFontNames(buffer.data());
+        return file.write(bytes) == bytes.size();
     });
 }
 
-bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error)
+bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface)
 {
     return writeVector(path, diameterMm, error, [&](QIODevice &device) {
         QPdfWriter pdf(&device);
@@ -171,9 +213,59 @@ bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm
             return false;
         const qreal pageDots = points * qreal(PdfResolution) / PointsPerInch;
         paintDial(dial, painter,
-                  centredDialRect(QRectF(0, 0, pageDots, pageDots), diameterMm, PdfResolution));
+                  centredDialRect(QRectF(0, 0, pageDots, pageDots), diameterMm, PdfResolution),
+                  QSizeF(LayoutUnits, LayoutUnits), atDiameter(surface, diameterMm));
         return painter.end();
     });
+}
+
+QString labelModeName(LabelMode mode)
+{
+    switch (mode) {
+    case LabelMode::Outlines:
+        return QStringLiteral("outlines");
+    case LabelMode::Stroke:
+        return QStringLiteral("stroke");
+    case LabelMode::Text:
+        break;
+    }
+    return QStringLiteral("text");
+}
+
+std::optional<LabelMode> labelModeNamed(const QString &name)
+{
+    for (LabelMode mode : {LabelMode::Text, LabelMode::Outlines, LabelMode::Stroke})
+        if (name == labelModeName(mode))
+            return mode;
+    return std::nullopt;
+}
+
+SurfaceOptions surfaceOptions(const DialOutputOptions &options, DialFileFormat format)
+{
+    SurfaceOptions surface;
+    surface.labels = options.labels;
+    surface.cutOutline = options.cutOutline;
+    surface.diameterMm = options.diameterMm;
+    if (format == DialFileFormat::Raster) {
+        // A picture looks the same with outlines, and has nothing to cut.
+        if (surface.labels == LabelMode::Outlines)
+            surface.labels = LabelMode::Text;
+        surface.cutOutline = false;
+    }
+    return surface;
+}
+
+QString labelOutputProblem(const TDialScene &dial, const SurfaceOptions &surface)
+{
+    if (surface.labels != LabelMode::Stroke)
+        return {};
+    for (int i = 0; i < dial.ringCount(); ++i) {
+        QString problem;
+        if (dial.ring(i).useLabels()
+            && !strokeFaceReadable(dial.ring(i).labelStroke().face, &problem))
+            return problem;
+    }
+    return {};
 }
 
 TGridHelper dialInInk(const TGridHelper &ring, TAlphaColor ink)
@@ -204,15 +296,22 @@ bool writeDialFile(const TDialScene &model, const QString &path, const DialOutpu
     if (options.blackInk)
         inked = dialInInk(model, BlackInk);
     const TDialScene &grid = inked ? *inked : model;
-    switch (dialFileFormat(path)) {
+    const DialFileFormat format = dialFileFormat(path);
+    const SurfaceOptions surface = surfaceOptions(options, format);
+    if (const QString problem = labelOutputProblem(grid, surface); !problem.isEmpty()) {
+        if (error)
+            *error = imageWriteError(path, problem);
+        return false;
+    }
+    switch (format) {
     case DialFileFormat::Svg:
-        return writeDialSvg(grid, path, options.diameterMm, error);
+        return writeDialSvg(grid, path, options.diameterMm, error, surface);
     case DialFileFormat::Pdf:
-        return writeDialPdf(grid, path, options.diameterMm, error);
+        return writeDialPdf(grid, path, options.diameterMm, error, surface);
     case DialFileFormat::Raster:
         break;
     }
     if (!checkDialOutputPath(path, error))
         return false;
-    return writeImageFile(renderDialImage(grid, options.pixels), path, error);
+    return writeImageFile(renderDialImage(grid, options.pixels, nullptr, surface), path, error);
 }

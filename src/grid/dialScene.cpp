@@ -61,27 +61,49 @@ void TDialScene::relink()
     }
 }
 
-void TDialScene::drawFace(TCanvas &canvas)
+void TDialScene::drawFace(TCanvas &canvas, bool outline)
 {
     TGridHelper &first = ring(0);
     first.layOut();
-    first.geometry().drawFace(canvas, m_face, first.colorGridMain(), first.drawOpacity());
+    DialFace face = m_face;
+    if (!outline)
+        face.outline = 0;
+    canvas.setLayer(DialLayer::of(DialLayer::Part::Face));
+    first.geometry().drawFace(canvas, face, first.colorGridMain(), first.drawOpacity());
+}
+
+void TDialScene::drawCutLine(TCanvas &canvas)
+{
+    TGridHelper &first = ring(0);
+    first.layOut();
+    const CircleGeometry g = first.geometry();
+    const double diameterMm = canvas.surfaceOptions().diameterMm;
+    const double unitsPerMm = diameterMm > 0 ? 2 * g.radiusPix / diameterMm : 0.0;
+    canvas.setLayer(DialLayer::of(DialLayer::Part::Cut));
+    canvas.setStrokeColor(CutLineColour);
+    canvas.setStrokeThickness(float(CutLineMm * unitsPerMm));
+    canvas.strokeArc(g.centre, float(g.toPix(m_face.radius)), 0, 360, 1);
 }
 
 void TDialScene::draw(TCanvas &canvas)
 {
     relink();
-    const bool face = m_face.colour || m_face.outline > 0;
-    if (!face && ringCount() == 1) {
+    // The cut line replaces the face's outline and comes last, once everything on the blank is
+    // engraved.
+    const bool cut = canvas.surfaceOptions().cutOutline;
+    const bool face = m_face.colour || (m_face.outline > 0 && !cut);
+    if (!face && !cut && ringCount() == 1) {
         m_rings.front().draw(canvas);
         return;
     }
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
     if (face)
-        drawFace(canvas);
-    for (TGridHelper &r : m_rings)
-        r.draw(canvas);
+        drawFace(canvas, !cut);
+    for (int k = 0; k < ringCount(); ++k)
+        ring(k).draw(canvas, k + 1);
+    if (cut)
+        drawCutLine(canvas);
     canvas.endScene();
 }
 

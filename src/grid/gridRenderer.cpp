@@ -22,6 +22,7 @@ struct MarkSpan
 
 struct MarkLevel
 {
+    DialLayer::Part part;
     MarkShape shape;
     TAlphaColor color;
     float width; // percent of the dial's radius
@@ -42,9 +43,11 @@ void TGridHelper::layOut()
     FcircleSizePix = g.radiusPix;
 }
 
-void TGridHelper::drawDecor(TCanvas &canvas, const RingDivision &division)
+void TGridHelper::drawDecor(TCanvas &canvas, const RingDivision &division, int ringNumber)
 {
     const CircleGeometry g = geometry();
+    if (!division.bands.empty())
+        canvas.setLayer(DialLayer::of(DialLayer::Part::Bands));
     const double r0 = g.toPix(Fdecor.bandRadius);
     const double r1 = g.toPix(double(Fdecor.bandRadius) + Fdecor.bandWidth);
     for (const RingDivision::Band &band : division.bands) {
@@ -55,6 +58,7 @@ void TGridHelper::drawDecor(TCanvas &canvas, const RingDivision &division)
     if (!division.arcLine)
         return;
     const double r = Fdecor.arcLine == ArcLine::Inner ? FgridRadius : FgridRadius + FgridLength;
+    canvas.setLayer(DialLayer::ofRing(ringNumber, DialLayer::Part::Main));
     canvas.setStrokeColor(FcolorGridMain);
     canvas.setStrokeThickness(calcSizePercentToPix(Fdecor.arcLineWidth));
     canvas.strokeArc(g.centre, float(g.toPix(r)), float(division.arcFrom), float(division.arcTo),
@@ -102,7 +106,7 @@ void TGridHelper::drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, 
     }
 }
 
-void TGridHelper::draw(TCanvas &canvas)
+void TGridHelper::draw(TCanvas &canvas, int ringNumber)
 {
     // Geometry first, from the size alone: export only writes sizeW and sizeH.
     layOut();
@@ -128,22 +132,25 @@ void TGridHelper::draw(TCanvas &canvas)
         const double from = double(FstartRadiusGridDivider) + shift;
         return MarkSpan{float(g.toPix(from)), float(g.toPix(from + length))};
     };
-    const MarkLevel main{levels.mainShape,
+    using Part = DialLayer::Part;
+    const MarkLevel main{Part::Main,
+                         levels.mainShape,
                          FcolorGridMain,
                          FwidthGridMain,
                          {float(g.toPix(FstartRadiusGridMain)), float(g.toPix(endRadiusGridMain))}};
-    const MarkLevel divider{levels.dividerShape, FcolorGridDividers, FwidthGridDividers,
-                            spanOf(levels.dividerLength)};
-    const MarkLevel medium{levels.mediumShape, FcolorGridDividers, levels.mediumWidth,
+    const MarkLevel divider{Part::Dividers, levels.dividerShape, FcolorGridDividers,
+                            FwidthGridDividers, spanOf(levels.dividerLength)};
+    const MarkLevel medium{Part::Medium, levels.mediumShape, FcolorGridDividers, levels.mediumWidth,
                            spanOf(levels.mediumLength)};
     auto drawLevel = [&](const MarkLevel &level, float angle) {
+        canvas.setLayer(DialLayer::ofRing(ringNumber, level.part));
         drawMark(canvas, level.shape, level.color, level.width, level.span.inner, level.span.outer,
                  angle);
     };
 
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
-    drawDecor(canvas, division);
+    drawDecor(canvas, division, ringNumber);
     for (const RingDivision::MainMark &mark : division.mains) {
         if (mark.drawn)
             drawLevel(main, mark.angle);
@@ -153,18 +160,26 @@ void TGridHelper::draw(TCanvas &canvas)
                       between.angle);
         }
         if (!mark.label.isEmpty())
-            drawLabel(canvas, mark.label, mark.angle);
+            drawLabel(canvas, mark.label, mark.angle, ringNumber);
     }
     canvas.endScene();
 }
 
-void TGridHelper::drawLabel(TCanvas &canvas, const QString &text, float angle)
+void TGridHelper::drawLabel(TCanvas &canvas, const QString &text, float angle, int ringNumber)
 {
     const LabelFormat &format = FlabelFormat;
     const CircleGeometry g = geometry();
+    canvas.setLayer(DialLayer::ofRing(ringNumber, DialLayer::Part::Labels));
     canvas.setFontSize(calcSizePercentToPix(FlabelSize));
     canvas.setFontFamily(FlabelsFontName);
     canvas.setFillColor(FcolorLabels);
+    const SurfaceOptions &surface = canvas.surfaceOptions();
+    if (surface.labels == LabelMode::Stroke) {
+        // The width is given in millimetres of the output; the dial's diameter is 2 radii.
+        const double unitsPerMm = surface.diameterMm > 0 ? 2 * g.radiusPix / surface.diameterMm
+                                                         : 0.0;
+        canvas.setStrokeFont({FlabelStroke.face, float(FlabelStroke.widthMm * unitsPerMm)});
+    }
     TPointF point;
     if (format.place == LabelPlace::Classic) {
         // The label's centre lies half a label size beyond the label radius.

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPainterPath>
 
 #include <atomic>
 
@@ -101,4 +102,29 @@ void TextShapes::setEnabled(bool on)
 bool TextShapes::enabled()
 {
     return cachingOn;
+}
+
+const QPainterPath &textOutline(const QString &family, const QString &text)
+{
+    constexpr int OutlineCacheEntries = 512;
+    thread_local QCache<QString, QPainterPath> cache(OutlineCacheEntries);
+    thread_local unsigned epoch = fontEpoch();
+    if (epoch != fontEpoch()) {
+        cache.clear(); // the family may be drawn by another font now
+        epoch = fontEpoch();
+    }
+    const QString key = family + QChar(0) + text;
+    if (QPainterPath *path = cache.object(key))
+        return *path;
+    auto *path = new QPainterPath;
+    path->addText(0, 0, outlineFont(family), text);
+    cache.insert(key, path);
+    return *cache.object(key);
+}
+
+QFont outlineFont(const QString &family)
+{
+    QFont font(family);
+    font.setPixelSize(OutlinePixelSize);
+    return font;
 }
