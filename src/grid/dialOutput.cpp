@@ -2,6 +2,7 @@
 
 #include "dialImage.h"
 #include "dialScene.h"
+#include "dxfCanvas.h"
 #include "gridDrawHelper.h"
 #include "labelFont.h"
 #include "painterCanvas.h"
@@ -16,6 +17,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
+#include <QTemporaryFile>
 
 #include <cmath>
 #include <optional>
@@ -120,6 +122,8 @@ DialFileFormat dialFileFormat(const QString &path)
         return DialFileFormat::Svg;
     if (suffix == QLatin1String("pdf"))
         return DialFileFormat::Pdf;
+    if (suffix == QLatin1String("dxf"))
+        return DialFileFormat::Dxf;
     return DialFileFormat::Raster;
 }
 
@@ -219,6 +223,27 @@ bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm
     });
 }
 
+bool writeDialDxf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface)
+{
+    return writeVector(path, diameterMm, error, [&](QIODevice &file) {
+        TDialScene copy = dial; // drawing derives geometry into the model
+        copy.setSize(float(LayoutUnits), float(LayoutUnits));
+        TDxfCanvas canvas(LayoutUnits, diameterMm, copy.ringCount());
+        canvas.setSurfaceOptions(atDiameter(surface, diameterMm));
+        copy.draw(canvas);
+        // dxflib writes to a named file; the file itself is replaced only once complete.
+        QTemporaryFile drawn;
+        if (!drawn.open() || !canvas.writeFile(drawn.fileName()))
+            return false;
+        QFile written(drawn.fileName());
+        if (!written.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = written.readAll();
+        return !bytes.isEmpty() && file.write(bytes) == bytes.size();
+    });
+}
+
 QString labelModeName(LabelMode mode)
 {
     switch (mode) {
@@ -308,6 +333,8 @@ bool writeDialFile(const TDialScene &model, const QString &path, const DialOutpu
         return writeDialSvg(grid, path, options.diameterMm, error, surface);
     case DialFileFormat::Pdf:
         return writeDialPdf(grid, path, options.diameterMm, error, surface);
+    case DialFileFormat::Dxf:
+        return writeDialDxf(grid, path, options.diameterMm, error, surface);
     case DialFileFormat::Raster:
         break;
     }

@@ -13,7 +13,7 @@
 class QPainter;
 
 // Files a dial can be written to, told apart by the file name's extension.
-enum class DialFileFormat { Raster, Svg, Pdf };
+enum class DialFileFormat { Raster, Svg, Pdf, Dxf };
 
 DialFileFormat dialFileFormat(const QString &path);
 
@@ -44,13 +44,16 @@ void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
 QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi);
 
 // Vector output at a physical diameter; the SVG measures exactly that, the PDF page is the
-// dial's square rounded up to whole points with the dial in its middle. Written atomically. `surface` says how labels and the
+// dial's square rounded up to whole points with the dial in its middle, the DXF drawing is in
+// millimetres about the dial's centre. Written atomically. `surface` says how labels and the
 // outline are written; its diameter is `diameterMm`. An SVG names the font families labels are
 // drawn in, those this machine stands in for missing ones included; with labels as outlines or
 // strokes it names none.
 bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
                   const SurfaceOptions &surface = {});
 bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface = {});
+bool writeDialDxf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
                   const SurfaceOptions &surface = {});
 
 // How the command line and the settings name the ways of writing labels: "text", "outlines",
@@ -72,7 +75,7 @@ struct DialOutputOptions
     double diameterMm = DefaultDiameterMm; // vector formats, and strokes' widths in all
     bool blackInk = false;                 // black instead of the design's own colours
     // Labels as text, outlines or strokes. A picture shows text and outlines alike and draws
-    // text.
+    // text; DXF drawings hold no text and take text as outlines.
     LabelMode labels = LabelMode::Text;
     bool cutOutline = false; // vector formats: the face's outline as a cut line
 };
