@@ -508,7 +508,7 @@ private slots:
         QStringList titles;
         for (QAction *a : w.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Preset", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Preset", "&Help"}));
         QCOMPARE(action(w, "actLoad")->shortcut(), QKeySequence(QKeySequence::Open));
         QCOMPARE(action(w, "actSaveAs")->shortcut(), QKeySequence(QKeySequence::SaveAs));
         QCOMPARE(action(w, "actNew")->shortcut(), QKeySequence(QKeySequence::New));
