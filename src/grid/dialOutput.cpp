@@ -15,9 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSvgGenerator>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <optional>
@@ -73,9 +71,26 @@ QString svgFamily(const QString &family)
 // needs no font and names none.
 QByteArray withoutFontNames(const QByteArray &svg)
 {
-    static const QRegularExpression fontAttribute(
-        QStringLiteral("\\s*font-(?:family|size|weight|style)=\"[^\"]*\""));
-    return QString::fromUtf8(svg).remove(fontAttribute).toUtf8();
+    QByteArray out;
+    out.reserve(svg.size());
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while ((at = svg.indexOf("font-", at)) >= 0) {
+        const qsizetype equals = svg.indexOf("=\"", at);
+        const QByteArrayView name = QByteArrayView(svg).sliced(at, equals < 0 ? 0 : equals - at);
+        const bool attribute = at > 0 && QChar::isSpace(uchar(svg[at - 1]))
+            && (name == "font-family" || name == "font-size" || name == "font-weight"
+                || name == "font-style");
+        const qsizetype close = attribute ? svg.indexOf('"', equals + 2) : -1;
+        if (close < 0) {
+            at += 5;
+            continue;
+        }
+        out.append(svg.constData() + copied, at - copied);
+        copied = at = close + 1;
+    }
+    out.append(svg.constData() + copied, svg.size() - copied);
+    return out;
 }
 
 SurfaceOptions atDiameter(SurfaceOptions surface, double diameterMm)
@@ -232,14 +247,7 @@ bool writeDialDxf(const TDialScene &dial, const QString &path, double diameterMm
         TDxfCanvas canvas(LayoutUnits, diameterMm, copy.ringCount());
         canvas.setSurfaceOptions(atDiameter(surface, diameterMm));
         copy.draw(canvas);
-        // dxflib writes to a named file; the file itself is replaced only once complete.
-        QTemporaryFile drawn;
-        if (!drawn.open() || !canvas.writeFile(drawn.fileName()))
-            return false;
-        QFile written(drawn.fileName());
-        if (!written.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = written.readAll();
+        const QByteArray bytes = canvas.dxf();
         return !bytes.isEmpty() && file.write(bytes) == bytes.size();
     });
 }

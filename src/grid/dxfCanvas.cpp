@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QFont>
 #include <QPainterPath>
+#include <QTemporaryFile>
 #include <QTransform>
 
 #include <dl_dxf.h>
+#include <dl_writer_ascii.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,50 @@ constexpr int ByLayer = 256;
 constexpr double QuarterTurn = 90;
 // How far apart canvas coordinates rounded to floats may lie, in canvas units.
 constexpr double RoundingUnits = 1e-3;
+
+constexpr DL_Codes::version Version = DL_Codes::AC1009; // R12
+constexpr int RealDecimals = 10;
+
+// dxflib's own writer flushes its file after every value, a system call each; this one keeps
+// the drawing in memory, written as dxflib writes it: each group code on a line of its own,
+// right-aligned in three places, then its value.
+class MemoryWriter final : public DL_WriterA
+{
+public:
+    explicit MemoryWriter(DL_Codes::version version)
+        : DL_WriterA("", version) // no file: every value goes to `bytes`
+    {}
+
+    mutable QByteArray bytes;
+
+    void dxfReal(int gc, double value) const override
+    {
+        // Locale-independent, without the zeros it does not need but with one decimal.
+        QByteArray text = QByteArray::number(value, 'f', RealDecimals);
+        while (text.endsWith('0') && !text.endsWith(".0"))
+            text.chop(1);
+        put(gc, text);
+    }
+    void dxfInt(int gc, int value) const override { put(gc, QByteArray::number(value)); }
+    void dxfHex(int gc, int value) const override
+    {
+        put(gc, QByteArray::number(value, 16).toUpper());
+    }
+    void dxfString(int gc, const char *value) const override { put(gc, QByteArray(value)); }
+    void dxfString(int gc, const std::string &value) const override
+    {
+        put(gc, QByteArray::fromStdString(value));
+    }
+
+private:
+    void put(int gc, const QByteArray &text) const
+    {
+        bytes += QByteArray::number(gc).rightJustified(3, ' ');
+        bytes += '\n';
+        bytes += text;
+        bytes += '\n';
+    }
+};
 
 bool visible(TAlphaColor colour, float opacity)
 {
@@ -391,14 +437,20 @@ int TDxfCanvas::layerColour(const DialLayer &layer)
     return ringColours[ring][int(layer.part) - int(Part::Main)];
 }
 
-bool TDxfCanvas::writeFile(const QString &fileName) const
+QByteArray TDxfCanvas::dxf() const
 {
     DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> out(
-        dxf.out(QFile::encodeName(fileName).constData(), DL_Codes::AC1009));
-    if (!out)
-        return false;
-    DL_WriterA &dw = *out;
+    {
+        // dxflib takes the version it writes when it opens a file.
+        QTemporaryFile versionProbe;
+        if (!versionProbe.open())
+            return {};
+        const std::unique_ptr<DL_WriterA> opened(
+            dxf.out(QFile::encodeName(versionProbe.fileName()).constData(), Version));
+        if (!opened)
+            return {};
+    }
+    MemoryWriter dw(Version);
     const double half = m_diameterMm / 2;
 
     dxf.writeHeader(dw);
@@ -457,6 +509,5 @@ bool TDxfCanvas::writeFile(const QString &fileName) const
     }
     dw.sectionEnd();
     dw.dxfEOF();
-    dw.close();
-    return !dw.openFailed();
+    return dw.bytes;
 }

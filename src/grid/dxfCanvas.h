@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -39,8 +40,8 @@ public:
     void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
                   TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign) override;
 
-    // Writes the drawing to `fileName` through dxflib; false when the file cannot be opened.
-    bool writeFile(const QString &fileName) const;
+    // The drawing as a DXF file, written with dxflib; empty when dxflib could not be set up.
+    QByteArray dxf() const;
 
     // The colour number (AutoCAD's colour index) of a layer.
     static int layerColour(const DialLayer &layer);
