@@ -14,14 +14,19 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 # `make install PREFIX=~/.local` installs for one user, without root.
 PREFIX       ?= /usr/local
 
-PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev libdeflate-dev \
+# DXF files are written with dxflib; single-stroke labels use the Hershey fonts, read with
+# libhersheyfont.
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev \
+            libdeflate-dev libdxflib-dev libhersheyfont-dev hershey-fonts-data \
             fonts-dejavu-core fonts-liberation
 # The tests read printed and exported PDF pages back with poppler's pdftocairo. The URW fonts
 # are on most desktops (Ghostscript brings them); fontconfig answers some missing families with
 # their dingbat font, which the label-font tests need to see.
 # The desktop-file tests validate the desktop entry and the metainfo, and build the MIME and
 # application databases from an installed copy.
-TEST_PACKAGES := poppler-utils fonts-urw-base35 desktop-file-utils appstream shared-mime-info
+# DXF files are read back with ezdxf, and printed to PDF by LibreCAD.
+TEST_PACKAGES := poppler-utils fonts-urw-base35 desktop-file-utils appstream shared-mime-info \
+                 python3-ezdxf librecad
 # The format check.
 FORMAT_PACKAGES := clang-format
 

@@ -11,8 +11,8 @@
 // for a rich dial of three rings: on a face, an outer ring of 50 marks and 10 dividers on a log
 // law with SI labels, three bands, an arc line and medium dots; a ring that follows it with
 // 26 labelled marks and 5 dividers; and an inner ring of Roman hours in rectangles with turned
-// labels.
-enum class BenchDesign { Default, Grid360, Dense, Rich };
+// labels. Files for cutters are measured with the "Clock - Roman" preset too.
+enum class BenchDesign { Default, Grid360, Dense, Rich, ClockRoman };
 
 inline constexpr BenchDesign BenchDesigns[] = {BenchDesign::Default, BenchDesign::Grid360,
                                                BenchDesign::Dense};
@@ -26,6 +26,8 @@ inline const char *benchDesignName(BenchDesign which)
         return "dense";
     case BenchDesign::Rich:
         return "rich";
+    case BenchDesign::ClockRoman:
+        return "Clock - Roman";
     case BenchDesign::Default:
         break;
     }
@@ -37,6 +39,8 @@ inline DialDesign benchDesign(BenchDesign which)
     switch (which) {
     case BenchDesign::Grid360:
         return findDialPreset(QStringLiteral("Grid 360"))->design;
+    case BenchDesign::ClockRoman:
+        return findDialPreset(QStringLiteral("Clock - Roman"))->design;
     case BenchDesign::Dense: {
         DialDesign d = defaultDialPreset().design;
         RingDesign &r = d.rings.front();

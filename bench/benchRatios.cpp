@@ -99,6 +99,24 @@ void RatioReporter::printRatios() const
     const double bare = median("redraw-vu/bare/900x550");
     std::printf("%-38s %.2fx (%.2f/%.2f ms)%*s <= 1.5\n", "VU meter + legend + 64 KiB logo / bare",
                 dressed / bare, dressed, bare, 44, "");
+    // Files for cutters against the SVG of text labels.
+    const struct
+    {
+        const char *title;
+        const char *top;
+    } cutters[] = {{"SVG outlines / SVG text", "svg-outlines/"}, {"DXF / SVG text", "dxf/"}};
+    for (const auto &c : cutters) {
+        std::printf("%-38s", c.title);
+        for (const char *design : {"Clock - Roman", "dense"}) {
+            const double top = median(c.top + std::string(design));
+            const double bottom = median("svg/" + std::string(design));
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%s %.2fx (%.1f/%.1f ms)", design, top / bottom, top,
+                          bottom);
+            std::printf(" %-34s", std::isnan(top / bottom) ? "-" : cell);
+        }
+        std::printf(" <= 2\n");
+    }
     std::printf("%-38s %.2f ms durable, %.2f ms plain\n", "saving 20 kB (in the vector figures)",
                 median("save/durable 20 kB"), median("save/plain 20 kB"));
 }

@@ -1,7 +1,8 @@
 // Vector export of a whole file at 100 mm against drawing the same dial straight onto
 // QSvgGenerator and QPdfWriter, saved the same durable way (written aside, synced, renamed,
 // folder synced): what the export does beyond that is its overhead. The durable save itself
-// is measured apart, against a plain write of the same bytes.
+// is measured apart, against a plain write of the same bytes. Files for cutters (labels as
+// outlines, DXF) are compared with the SVG of text labels.
 
 #include "benchDesigns.h"
 #include "benchRatios.h"
@@ -26,13 +27,14 @@ namespace {
 constexpr double DiameterMm = 100;
 constexpr qreal LayoutUnits = 1024;
 
-void exportVector(benchmark::State &state, BenchDesign which, const char *suffix)
+void exportVector(benchmark::State &state, BenchDesign which, const char *suffix, LabelMode labels)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dial.") + QString::fromLatin1(suffix));
     TGridHelper grid = benchGrid(which);
     DialOutputOptions options;
     options.diameterMm = DiameterMm;
+    options.labels = labels;
     for (auto _ : state) {
         if (!writeDialFile(grid, path, options, nullptr))
             state.SkipWithError("export failed");
@@ -114,16 +116,33 @@ void durableSave(benchmark::State &state, bool durable)
 const bool registered = [] {
     for (BenchDesign which : BenchDesigns) {
         const std::string design = benchDesignName(which);
-        benchmark::RegisterBenchmark(("svg/" + design).c_str(), exportVector, which, "svg")
+        benchmark::RegisterBenchmark(("svg/" + design).c_str(), exportVector, which, "svg",
+                                     LabelMode::Text)
             ->Unit(benchmark::kMillisecond)
             ->Apply(comparedRepetitions);
         benchmark::RegisterBenchmark(("svg-straight/" + design).c_str(), straightSvg, which)
             ->Unit(benchmark::kMillisecond)
             ->Apply(comparedRepetitions);
-        benchmark::RegisterBenchmark(("pdf/" + design).c_str(), exportVector, which, "pdf")
+        benchmark::RegisterBenchmark(("pdf/" + design).c_str(), exportVector, which, "pdf",
+                                     LabelMode::Text)
             ->Unit(benchmark::kMillisecond)
             ->Apply(comparedRepetitions);
         benchmark::RegisterBenchmark(("pdf-straight/" + design).c_str(), straightPdf, which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+    }
+    benchmark::RegisterBenchmark("svg/Clock - Roman", exportVector, BenchDesign::ClockRoman, "svg",
+                                 LabelMode::Text)
+        ->Unit(benchmark::kMillisecond)
+        ->Apply(comparedRepetitions);
+    for (BenchDesign which : {BenchDesign::ClockRoman, BenchDesign::Dense}) {
+        const std::string design = benchDesignName(which);
+        benchmark::RegisterBenchmark(("svg-outlines/" + design).c_str(), exportVector, which, "svg",
+                                     LabelMode::Outlines)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions);
+        benchmark::RegisterBenchmark(("dxf/" + design).c_str(), exportVector, which, "dxf",
+                                     LabelMode::Text)
             ->Unit(benchmark::kMillisecond)
             ->Apply(comparedRepetitions);
     }

@@ -606,7 +606,7 @@ private slots:
         QStringList titles;
         for (QAction *a : w.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Preset", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "&Preset", "&Help"}));
         QCOMPARE(action(w, "actLoad")->shortcut(), QKeySequence(QKeySequence::Open));
         // The platform's key, or Ctrl+Shift+S where it has none.
         const QList<QKeySequence> saveAs = QKeySequence::keyBindings(QKeySequence::SaveAs);
@@ -652,8 +652,8 @@ private slots:
                  (QStringList{"New", "Load project", "Open recent", "Save", "Save project",
                               "Export: PNG-512", "Export: PNG-1024", "Export: PNG-1280",
                               "Export: PNG-1600", "Export: PNG-2048", "Export: PNG\u2026",
-                              "Export: SVG\u2026", "Export: PDF\u2026", "Print\u2026", "Copy image",
-                              "Quit"}));
+                              "Export: SVG\u2026", "Export: PDF\u2026", "Export: DXF\u2026",
+                              "Print\u2026", "Copy image", "Quit"}));
     }
 
     // The unsaved-changes question reads as the platform words it, with a letter for each

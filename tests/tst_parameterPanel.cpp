@@ -85,6 +85,8 @@ DialDesign unusualDesign()
     d.cropMarks = true;
     d.rings.front().linkFactor = 1.609344;
     d.rings.front().linkOffset = -17.5;
+    d.rings.front().strokeFace = 4;
+    d.rings.front().strokeWidth = 0.45;
     return d;
 }
 
@@ -181,8 +183,8 @@ private slots:
             captions << h->text();
         QCOMPARE(captions,
                  (QStringList{"Values and text", "Label placement", "Marks", "Colours and face",
-                              "Bands and arc line", "Scale law", "Follow ring", "Plate",
-                              "Texts and logos"}));
+                              "Bands and arc line", "Scale law", "Follow ring",
+                              "Single-stroke labels", "Plate", "Texts and logos"}));
         for (QToolButton *h : headers) {
             QVERIFY(!h->isChecked());
             h->setChecked(true);

@@ -100,6 +100,50 @@ private slots:
         QCOMPARE(pdfPageSize(readFileBytes(out("dial.pdf"))), QSizeF(284, 284));
     }
 
+    // Labels as outlines or strokes, DXF from the extension, and the cut line.
+    void writesFilesForCutters()
+    {
+        const QString clock = QStringLiteral("Clock - Roman");
+        const Run svg = render({QStringLiteral("--preset"), clock, QStringLiteral("--labels"),
+                                QStringLiteral("outlines"), QStringLiteral("-o"),
+                                out("clock.svg")});
+        QCOMPARE(svg.exitCode, 0);
+        const QByteArray outlined = readFileBytes(out("clock.svg"));
+        QVERIFY(!outlined.contains("<text") && !outlined.contains("font"));
+        QVERIFY(QSvgRenderer(out("clock.svg")).isValid());
+
+        const Run dxf = render({QStringLiteral("--preset"), clock, QStringLiteral("--labels"),
+                                QStringLiteral("outlines"), QStringLiteral("--cut-outline"),
+                                QStringLiteral("-o"), out("clock.dxf")});
+        QCOMPARE(dxf.exitCode, 0);
+        QCOMPARE(dxf.err, QString());
+        const QByteArray drawing = readFileBytes(out("clock.dxf"));
+        QVERIFY(drawing.contains("AC1009") && drawing.contains("RING1_LABELS"));
+        QVERIFY(drawing.contains("CIRCLE") && !drawing.contains("\nTEXT\n"));
+
+        // Text is the default, and a picture shows strokes.
+        QCOMPARE(render({QStringLiteral("--preset"), clock, QStringLiteral("-o"), out("text.svg")})
+                     .exitCode,
+                 0);
+        QVERIFY(readFileBytes(out("text.svg")).contains("<text"));
+        QCOMPARE(render({QStringLiteral("--preset"), clock, QStringLiteral("--labels"),
+                         QStringLiteral("stroke"), QStringLiteral("--size"), QStringLiteral("200"),
+                         QStringLiteral("-o"), out("stroke.png")})
+                     .exitCode,
+                 0);
+        SurfaceOptions strokes;
+        strokes.labels = LabelMode::Stroke;
+        QCOMPARE(QImage(out("stroke.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 renderDialImage(dialScene(findDialPreset(clock)->design), 200, nullptr, strokes));
+
+        const Run wrong = render({QStringLiteral("--labels"), QStringLiteral("paths"),
+                                  QStringLiteral("-o"), out("wrong.svg")});
+        QCOMPARE(wrong.exitCode, 2);
+        QVERIFY2(wrong.err.contains(QStringLiteral("--labels takes text, outlines or stroke")),
+                 qPrintable(wrong.err));
+        QVERIFY(!QFileInfo::exists(out("wrong.svg")));
+    }
+
     // The same file gives the same picture in the window and on the command line.
     void matchesTheWindowsExport_data()
     {
@@ -234,6 +278,9 @@ private slots:
         QTest::newRow("choice") << "cbDirection\tchoice\tclockwise\tclockwise|anticlockwise";
         QTest::newRow("text") << "edLabelPrefix\ttext\t\tup to 16 characters";
         QTest::newRow("text list") << "edLabelTexts\ttext-list\t\ttext";
+        QTest::newRow("single-stroke face")
+            << "cbStrokeFace\tchoice\tsans\tsans|sans-bold|serif|serif-italic|script|gothic";
+        QTest::newRow("single-stroke width") << "edStrokeWidth\tdecimal\t0.3\t0.01..5";
         QTest::newRow("font") << "edFontName\tfont\t\ttext";
     }
     void listsKeys()
@@ -255,8 +302,9 @@ private slots:
 
         const Run help = render({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
-        for (const char *option : {"--preset", "--set", "--size", "--diameter-mm", "--black",
-                                   "--output", "--list-presets", "--list-keys"})
+        for (const char *option :
+             {"--preset", "--set", "--size", "--diameter-mm", "--black", "--labels",
+              "--cut-outline", "--output", "--list-presets", "--list-keys"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
 
         const Run version = render({QStringLiteral("--version")});

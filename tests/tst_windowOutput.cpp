@@ -10,17 +10,20 @@
 #include "imageCompare.h"
 #include "isolatedSettings.h"
 #include "main.h"
+#include "paintBox.h"
 #include "parameterPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QtTest>
@@ -53,12 +56,12 @@ private slots:
             captions << QString(a->text()).remove(u'&'); // as shown, without the letters' marks
         const QStringList tail = captions.mid(captions.indexOf(QStringLiteral("Export: PNG-2048"))
                                               + 1);
-        QCOMPARE(
-            tail,
-            (QStringList{QStringLiteral("Export: PNG\u2026"), QString(),
-                         QStringLiteral("Export: SVG\u2026"), QStringLiteral("Export: PDF\u2026"),
-                         QString(), QStringLiteral("Print\u2026"), QStringLiteral("Copy image"),
-                         QString(), QStringLiteral("Quit")}));
+        QCOMPARE(tail,
+                 (QStringList{
+                     QStringLiteral("Export: PNG\u2026"), QString(),
+                     QStringLiteral("Export: SVG\u2026"), QStringLiteral("Export: PDF\u2026"),
+                     QStringLiteral("Export: DXF\u2026"), QString(), QStringLiteral("Print\u2026"),
+                     QStringLiteral("Copy image"), QString(), QStringLiteral("Quit")}));
     }
 
     void copyImagePutsTheDialOnTheClipboard()
@@ -266,13 +269,117 @@ private slots:
         QCOMPARE(mm, 50.8);
     }
 
+    // The export dialog asks how labels are written and whether the outline is cut; the
+    // drawing is written as asked, and the choices are offered again next time.
+    void vectorExportAsksForLabelsAndCutLine()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - Roman")));
+        const QString path = dir.filePath(QStringLiteral("chosen.dxf"));
+        const DialogWatch<QDialog> asked(w, "DiameterDialog", [&](QDialog *d) {
+            auto *labels = d->findChild<QComboBox *>(QStringLiteral("labels"));
+            auto *cut = d->findChild<QCheckBox *>(QStringLiteral("cutOutline"));
+            QVERIFY(labels->isVisible() && cut->isVisible());
+            QCOMPARE(labels->currentIndex(), int(LabelMode::Text));
+            labels->setCurrentIndex(int(LabelMode::Stroke));
+            cut->setChecked(true);
+            d->accept();
+        });
+        const DialogWatch<QFileDialog> named(w, "VectorSaveDialog", [&](QFileDialog *files) {
+            QVERIFY(files->selectedFiles().value(0).endsWith(QStringLiteral(".dxf")));
+            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        w.findChild<QAction *>(QStringLiteral("actExportDxf"))->trigger();
+        QVERIFY(asked.seen() && named.seen());
+        DialOutputOptions options;
+        options.diameterMm = w.dialDiameterMm();
+        options.labels = LabelMode::Stroke;
+        options.cutOutline = true;
+        const QString expected = dir.filePath(QStringLiteral("expected.dxf"));
+        QVERIFY(writeDialFile(w.scene(), expected, options, nullptr));
+        // dxflib writes no date: the same drawing gives the same bytes.
+        QCOMPARE(readFileBytes(path), readFileBytes(expected));
+        QCOMPARE(settings.get(QStringLiteral("dial-labels")), QStringLiteral("stroke"));
+        QCOMPARE(settings.get(QStringLiteral("dial-cut-outline")), QStringLiteral("1"));
+
+        TFormMain again;
+        int offered = -1;
+        bool cut = false;
+        whileDialogOpen<QDialog>(
+            again, "DiameterDialog",
+            [&](QDialog *d) {
+                offered = d->findChild<QComboBox *>(QStringLiteral("labels"))->currentIndex();
+                cut = d->findChild<QCheckBox *>(QStringLiteral("cutOutline"))->isChecked();
+                d->reject();
+            },
+            [&] { again.findChild<QAction *>(QStringLiteral("actExportSvg"))->trigger(); });
+        QCOMPARE(offered, int(LabelMode::Stroke));
+        QVERIFY(cut);
+    }
+
+    // "View" > "Single-stroke labels" shows labels as they will be cut, at the last export's
+    // diameter, is remembered, and the PNG export and the copy show what the window shows.
+    void singleStrokeView()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - Roman")));
+        w.resize(900, 600);
+        // White marks and labels show on a dark ground.
+        QPalette dark = w.paintBox()->palette();
+        dark.setColor(QPalette::Base, Qt::black);
+        w.paintBox()->setPalette(dark);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // What the window shows, and the dial drawn straight as it should show it.
+        auto shown = [&] {
+            return w.paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        auto straight = [&](const SurfaceOptions &surface) {
+            QImage image(w.paintBox()->size(), QImage::Format_RGB32);
+            image.fill(w.paintBox()->palette().color(QPalette::Base));
+            QPainter painter(&image);
+            paintDial(w.scene(), painter, QRectF(image.rect()), QSizeF(image.size()), surface);
+            return image;
+        };
+        auto *view = w.findChild<QAction *>(QStringLiteral("actSingleStrokeLabels"));
+        QVERIFY(view && view->isCheckable() && !view->isChecked());
+        QCOMPARE(w.viewSurface(), SurfaceOptions());
+        const QImage text = shown();
+        QCOMPARE(text, straight({}));
+
+        view->setChecked(true);
+        QCOMPARE(w.viewSurface().labels, LabelMode::Stroke);
+        QCOMPARE(w.viewSurface().diameterMm, w.dialDiameterMm());
+        QCOMPARE(settings.get(QStringLiteral("single-stroke-labels")), QStringLiteral("1"));
+        const QImage stroked = shown();
+        QVERIFY(stroked != text);
+        QCOMPARE(stroked, straight(w.viewSurface()));
+
+        const QString path = dir.filePath(QStringLiteral("strokes.png"));
+        QString error;
+        QVERIFY2(w.exportImage(path, 300, &error), qPrintable(error));
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 renderDialImage(w.scene(), 300, nullptr, w.viewSurface()));
+        w.findChild<QAction *>(QStringLiteral("actCopyImage"))->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(
+                     QImage::Format_ARGB32_Premultiplied),
+                 renderDialImage(w.scene(), 1024, nullptr, w.viewSurface()));
+
+        TFormMain again;
+        QVERIFY(again.findChild<QAction *>(QStringLiteral("actSingleStrokeLabels"))->isChecked());
+        view->setChecked(false);
+        QCOMPARE(settings.get(QStringLiteral("single-stroke-labels")), QStringLiteral("0"));
+        QCOMPARE(shown(), text);
+    }
+
     void vectorExportWantsAVectorName()
     {
         TFormMain w;
         const QString path = dir.filePath(QStringLiteral("dial.png"));
         QString error;
         QVERIFY(!w.exportVector(path, 100, false, &error));
-        QVERIFY2(error.contains(path) && error.contains(QStringLiteral(".svg or .pdf")),
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral(".svg, .pdf or .dxf")),
                  qPrintable(error));
         QVERIFY(!QFileInfo::exists(path));
     }

@@ -146,10 +146,12 @@ void TFormMain::createMenus()
 {
     menuFile = menuBar()->addMenu(tr("&File"));
     menuEdit = menuBar()->addMenu(tr("&Edit"));
+    menuView = menuBar()->addMenu(tr("&View"));
     menuPreset = menuBar()->addMenu(tr("&Preset"));
     menuHelp = menuBar()->addMenu(tr("&Help"));
     createFileActions();
     createEditActions();
+    createViewActions();
     createPresetActions();
     createHelpActions();
 }
@@ -279,13 +281,14 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
     // The model keeps the drawing area's size, as an export keeps its own until this paint.
     m_scene->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
     const QColor background = PaintBox1->palette().color(QPalette::Base);
+    const SurfaceOptions surface = viewSurface();
     const QImage &frame = m_frame->render(m_document->state(), *m_scene, PaintBox1->size(),
-                                          PaintBox1->devicePixelRatioF(), background);
+                                          PaintBox1->devicePixelRatioF(), background, surface);
     if (!frame.isNull()) {
         painter.drawImage(QPointF(0, 0), frame);
         return;
     }
     // No memory for the frame: drawn straight onto the window, as it looks the same.
     painter.fillRect(PaintBox1->rect(), background);
-    paintDial(*m_scene, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()));
+    paintDial(*m_scene, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()), surface);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas.h"
 #include "dialDesign.h"
 
 #include <QImage>
@@ -26,12 +27,13 @@ class TPaintBox;
 class TParameterPanel;
 struct DialDesign;
 struct DialKey;
+struct DialOutputOptions;
 struct DialParameter;
 struct DialPreset;
 struct RecoveryCopy;
 
 // The Quorvel window: the parameter panel on the left, the live dial on the right, the File,
-// Edit, Preset and Help menus. It holds the design document (the design, its file, its undo
+// Edit, View, Preset and Help menus. It holds the design document (the design, its file, its undo
 // history) and the dial model drawn from it; the panel shows the document and sends the
 // user's edits to it.
 class TFormMain : public QMainWindow
@@ -81,9 +83,11 @@ public:
     // large.
     bool exportImage(const QString &path, float size, QString *error, bool blackInk = false,
                      double diameterMm = 0);
-    // Writes the dial as SVG or PDF, chosen by the extension, at a diameter in millimetres,
-    // in the design's colours or in black.
+    // Writes the dial as SVG, PDF or DXF, chosen by the extension, at a diameter in
+    // millimetres, in the design's colours or in black, its labels as text, outlines or
+    // strokes, with or without a cut line.
     bool exportVector(const QString &path, double diameterMm, bool blackInk, QString *error);
+    bool exportVector(const QString &path, const DialOutputOptions &options, QString *error);
     // Prints the dial at its true size in the middle of the page, in black ink: printers
     // have no white. Fails, printing nothing, when the dial does not fit on the paper within
     // the printer's unprintable edges.
@@ -94,7 +98,9 @@ public:
     // was in black; the next one starts from them.
     double dialDiameterMm() const;
     bool dialBlackInk() const;
-
+    // How the window shows labels: as text, or as single-stroke exports draw them ("View" >
+    // "Single-stroke labels", remembered in the settings); PNG exports and copies follow it.
+    SurfaceOptions viewSurface() const;
     // Ring 1 of the dial, and the whole dial with every ring and the face.
     const TGridHelper &gridModel() const;
     const TDialScene &scene() const { return *m_scene; }
@@ -145,6 +151,9 @@ private:
     void createFileActions();
     void createEditActions();
     void createExportActions();
+    void createViewActions();
+    void loadViewOptions();
+    void showSingleStrokeLabels(bool on);
     QAction *addAction(QMenu *menu, const char *name, const char *caption, const char *hint);
     void showError(const QString &text);
     void showStatus(const QString &text);
@@ -173,9 +182,9 @@ private:
     void createPrintActions();
     void exportVectorFile(int formatIndex); // an index into the vector formats
     void actPrintExecute();
-    // Asks for the dial's diameter (and, when blackInk is given, its ink) in a small dialog
-    // titled `title`; false when cancelled.
-    bool askDiameter(const QString &title, double *diameterMm, bool *blackInk);
+    // Asks for the dial's diameter (and for an export its ink, labels and cut line) in a small
+    // dialog titled `title`; false when cancelled.
+    bool askDiameter(const QString &title, DialOutputOptions *options, bool forExport);
     void updateCaption();
     // Says in the status bar what just happened, and when the design names a font this
     // machine lacks, that too.
@@ -202,15 +211,17 @@ private:
 
     QMenu *menuFile = nullptr;
     QMenu *menuEdit = nullptr;
+    QMenu *menuView = nullptr;
     QMenu *menuPreset = nullptr;
     QMenu *menuHelp = nullptr;
     QMenu *m_recentMenu = nullptr;
     QAction *actPresetDefault = nullptr;
     QAction *actSendStatistics = nullptr;
+    QAction *actSingleStrokeLabels = nullptr;
     QFileDialog *SD = nullptr;             // project save dialog
     QFileDialog *OD = nullptr;             // project open dialog
     QFileDialog *SaveDialog1 = nullptr;    // image export dialog
-    QFileDialog *m_vectorDialog = nullptr; // SVG and PDF export dialog
+    QFileDialog *m_vectorDialog = nullptr; // SVG, PDF and DXF export dialog
     QStringList m_recentFiles;
     int m_panelWidth = 0;   // the panel's width while the dial has room for it
     QString m_scaleWarning; // the scale-law warning last shown

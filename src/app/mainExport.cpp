@@ -1,8 +1,9 @@
-// The window's image export: "Export: PNG-512" to "Export: PNG-2048", "Export: SVG…" and
-// "Export: PDF…".
+// The window's image export: "Export: PNG-512" to "Export: PNG-2048", "Export: SVG…",
+// "Export: PDF…" and "Export: DXF…", and the view of labels as single strokes.
 
 #include "main.h"
 
+#include "paintBox.h"
 #include "parameterPanel.h"
 
 #include "dialDocument.h"
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSignalBlocker>
 
 #include <iterator>
 
@@ -47,7 +49,10 @@ constexpr VectorFormat VectorFormats[] = {
     {"actExportSvg", "Export: S&VG\u2026", "Export as SVG vector graphics at a size in millimetres",
      "svg", "SVG images (*.svg)"},
     {"actExportPdf", "Export: P&DF\u2026", "Export as a PDF page at a size in millimetres", "pdf",
-     "PDF documents (*.pdf)"}};
+     "PDF documents (*.pdf)"},
+    {"actExportDxf", "Export: D&XF\u2026",
+     "Export as a DXF drawing in millimetres, for CAD, CAM and laser programs", "dxf",
+     "DXF drawings (*.dxf)"}};
 
 const QString DiameterKey = QStringLiteral("dial-diameter-mm");
 const QString ImageKind = QStringLiteral("image");
@@ -56,6 +61,9 @@ const QString PngSizeKey = QStringLiteral("png-size");
 const QString PngBlackInkKey = QStringLiteral("png-black-ink");
 const QString PngDiameterKey = QStringLiteral("png-diameter-mm");
 const QString BlackInkKey = QStringLiteral("dial-black-ink");
+const QString LabelsKey = QStringLiteral("dial-labels");
+const QString CutOutlineKey = QStringLiteral("dial-cut-outline");
+const QString SingleStrokeViewKey = QStringLiteral("single-stroke-labels");
 } // namespace
 
 void TFormMain::createExportActions()
@@ -149,8 +157,11 @@ bool TFormMain::exportImage(const QString &path, float size, QString *error, boo
     // encoding takes. Larger canvases than the menu's sizes are not worth keeping around.
     const int pixels = roundHalfEvenToInt(size);
     QImage *kept = pixels <= KeptCanvasPixels ? &m_exportCanvas : nullptr;
-    const QImage image = blackInk ? renderDialImage(dialInInk(*m_scene, BlackInk), pixels, kept)
-                                  : renderDialImage(*m_scene, pixels, kept);
+    // A picture shows the labels as the window does.
+    const SurfaceOptions surface = viewSurface();
+    const QImage image = blackInk
+        ? renderDialImage(dialInInk(*m_scene, BlackInk), pixels, kept, surface)
+        : renderDialImage(*m_scene, pixels, kept, surface);
     const double pixelsPerMetre = diameterMm > 0 ? pixels / (diameterMm / 1000) : 0;
     return writeImageFile(image, path, error, pixelsPerMetre);
 }
@@ -172,10 +183,10 @@ void TFormMain::exportVectorFile(int formatIndex)
     // A number typed and not committed yet counts: the user sees it in the field.
     m_panel->commitTyping();
     const VectorFormat &format = VectorFormats[formatIndex];
-    double mm = 0;
-    bool black = false;
-    if (!askDiameter(tr(format.caption).remove(QChar(0x2026)).remove(u'&'), &mm, &black))
+    DialOutputOptions options;
+    if (!askDiameter(tr(format.caption).remove(QChar(0x2026)).remove(u'&'), &options, true))
         return;
+    const double mm = options.diameterMm;
 
     const QString suffix = QString::fromLatin1(format.suffix);
     m_vectorDialog->setNameFilters({tr(format.filter), QFileDialog::tr("All files (*)")});
@@ -191,7 +202,7 @@ void TFormMain::exportVectorFile(int formatIndex)
     const QString path = m_vectorDialog->selectedFiles().value(0);
     rememberDialogFolder(ImageKind, path);
     QString error;
-    if (!exportVector(path, mm, black, &error)) {
+    if (!exportVector(path, options, &error)) {
         showError(error);
         return;
     }
@@ -200,14 +211,19 @@ void TFormMain::exportVectorFile(int formatIndex)
 
 bool TFormMain::exportVector(const QString &path, double diameterMm, bool blackInk, QString *error)
 {
-    if (dialFileFormat(path) == DialFileFormat::Raster) {
-        if (error)
-            *error = imageWriteError(path, tr("vector images are written as .svg or .pdf."));
-        return false;
-    }
     DialOutputOptions options;
     options.diameterMm = diameterMm;
     options.blackInk = blackInk;
+    return exportVector(path, options, error);
+}
+
+bool TFormMain::exportVector(const QString &path, const DialOutputOptions &options, QString *error)
+{
+    if (dialFileFormat(path) == DialFileFormat::Raster) {
+        if (error)
+            *error = imageWriteError(path, tr("vector images are written as .svg, .pdf or .dxf."));
+        return false;
+    }
     return writeDialFile(*m_scene, path, options, error);
 }
 
@@ -223,21 +239,67 @@ bool TFormMain::dialBlackInk() const
     return Options && Options->readInt(BlackInkKey, 0) != 0;
 }
 
-bool TFormMain::askDiameter(const QString &title, double *diameterMm, bool *blackInk)
+bool TFormMain::askDiameter(const QString &title, DialOutputOptions *options, bool forExport)
 {
-    TDiameterDialog dialog(title, blackInk != nullptr, this);
+    TDiameterDialog dialog(title, forExport, this);
     dialog.setDiameterMm(dialDiameterMm());
     dialog.setBlackInk(dialBlackInk());
+    if (Options) {
+        dialog.setLabelMode(
+            labelModeNamed(Options->readString(LabelsKey, QString())).value_or(LabelMode::Text));
+        dialog.setCutOutline(Options->readInt(CutOutlineKey, 0) != 0);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    *diameterMm = dialog.diameterMm();
+    options->diameterMm = dialog.diameterMm();
     // Remembered for the next time; a settings file that can not be written only loses that.
     if (Options)
-        Options->saveString(DiameterKey, QLocale::c().toString(*diameterMm));
-    if (blackInk) {
-        *blackInk = dialog.blackInk();
+        Options->saveString(DiameterKey, QLocale::c().toString(options->diameterMm));
+    if (forExport) {
+        options->blackInk = dialog.blackInk();
+        options->labels = dialog.labelMode();
+        options->cutOutline = dialog.cutOutline();
         if (Options)
-            Options->saveInt(BlackInkKey, *blackInk ? 1 : 0);
+            Options->saveStrings(
+                {{BlackInkKey, options->blackInk ? QStringLiteral("1") : QStringLiteral("0")},
+                 {LabelsKey, labelModeName(options->labels)},
+                 {CutOutlineKey, options->cutOutline ? QStringLiteral("1") : QStringLiteral("0")}});
     }
     return true;
+}
+
+void TFormMain::createViewActions()
+{
+    actSingleStrokeLabels = addAction(menuView, "actSingleStrokeLabels", "Single-stroke labels",
+                                      "Show labels as single-stroke exports draw them, at the "
+                                      "last export's diameter");
+    actSingleStrokeLabels->setCheckable(true);
+    connect(actSingleStrokeLabels, &QAction::toggled, this, &TFormMain::showSingleStrokeLabels);
+}
+
+void TFormMain::loadViewOptions()
+{
+    const QSignalBlocker blocker(actSingleStrokeLabels);
+    actSingleStrokeLabels->setChecked(Options && Options->readInt(SingleStrokeViewKey, 0) != 0);
+}
+
+void TFormMain::showSingleStrokeLabels(bool on)
+{
+    if (Options && !Options->saveInt(SingleStrokeViewKey, on ? 1 : 0))
+        showError(Options->lastError());
+    // Without the font the labels stay as they were; the user should know why.
+    if (const QString problem = labelOutputProblem(*m_scene, viewSurface()); !problem.isEmpty())
+        showStatus(problem);
+    PaintBox1->requestRepaint();
+}
+
+SurfaceOptions TFormMain::viewSurface() const
+{
+    SurfaceOptions surface;
+    if (actSingleStrokeLabels && actSingleStrokeLabels->isChecked()) {
+        surface.labels = LabelMode::Stroke;
+        // The design has no size of its own: the last export's stands in.
+        surface.diameterMm = dialDiameterMm();
+    }
+    return surface;
 }

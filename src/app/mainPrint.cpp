@@ -43,9 +43,10 @@ void TFormMain::actPrintExecute()
 {
     // A number typed and not committed yet counts: the user sees it in the field.
     m_panel->commitTyping();
-    double mm = 0;
-    if (!askDiameter(tr("Print"), &mm, nullptr))
+    DialOutputOptions options;
+    if (!askDiameter(tr("Print"), &options, false))
         return;
+    const double mm = options.diameterMm;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
@@ -99,6 +100,7 @@ void TFormMain::copyImage()
     // A number typed and not committed yet counts: the user sees it in the field.
     m_panel->commitTyping();
     // Drawn from a copy of the model, so the window's own keeps the size of the drawing area.
-    QGuiApplication::clipboard()->setImage(renderDialImage(*m_scene, ClipboardPixels));
+    QGuiApplication::clipboard()->setImage(
+        renderDialImage(*m_scene, ClipboardPixels, nullptr, viewSurface()));
     showStatus(tr("The dial is on the clipboard as a %1 x %1 image.").arg(ClipboardPixels));
 }

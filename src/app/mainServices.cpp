@@ -66,6 +66,7 @@ void TFormMain::startServices()
         updateGridParams();
     });
     loadRecentFiles();
+    loadViewOptions();
 }
 
 void TFormMain::loadOptions()

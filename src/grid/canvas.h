@@ -1,11 +1,30 @@
 #pragma once
 
+#include "dialLayer.h"
 #include "gridTypes.h"
 
 #include <QList>
 #include <QString>
 
 class LogoImage;
+// How labels reach a surface: as text in their font, as the filled outlines of that font's
+// glyphs (nothing needs the font to show them), or drawn with the lines of a single-stroke
+// font, as engravers and pen plotters draw.
+enum class LabelMode { Text, Outlines, Stroke };
+
+// What a surface makes of a dial beyond its design: set by whoever makes the canvas, read by
+// the renderer. Default-constructed, a dial is drawn as it always was.
+struct SurfaceOptions
+{
+    LabelMode labels = LabelMode::Text;
+    // The face's outline as a cut line: a hairline in the red cutters take for "cut", drawn
+    // after and apart from everything engraved.
+    bool cutOutline = false;
+    // What the dial's diameter measures, for widths given in millimetres.
+    double diameterMm = 100;
+
+    friend bool operator==(const SurfaceOptions &, const SurfaceOptions &) = default;
+};
 
 // The drawing surface the dial renderer works on. It keeps the state the renderer sets
 // (stroke, font, fill colour, matrix, scene depth) and applies the surface's own limits to
@@ -58,6 +77,24 @@ public:
     virtual void setFillColor(TAlphaColor color);
     TAlphaColor fillColor() const { return m_fillColor; }
 
+    void setSurfaceOptions(const SurfaceOptions &options) { m_surface = options; }
+    const SurfaceOptions &surfaceOptions() const { return m_surface; }
+
+    // The single-stroke face (a StrokeFace) labels are drawn in on a surface that takes them
+    // as strokes, and the width of its lines in canvas units; textWidth() and textHeight()
+    // then measure in it.
+    struct StrokeFont
+    {
+        int face = 0;
+        float width = 0;
+    };
+    void setStrokeFont(const StrokeFont &font) { m_strokeFont = font; }
+    const StrokeFont &strokeFont() const { return m_strokeFont; }
+
+    // Which part of the dial the calls that follow draw. Only surfaces that keep parts apart
+    // take note; drawing is the same either way.
+    virtual void setLayer(const DialLayer &) {}
+
     // Matrix maps canvas units to the surface; multiplyMatrix(M) lets M act on points first.
     TMatrix matrix() const { return m_matrix; }
     virtual void multiplyMatrix(const TMatrix &m);
@@ -103,6 +140,8 @@ private:
     Stroke m_stroke;
     Font m_font;
     TAlphaColor m_fillColor = 0xFF000000u;
+    SurfaceOptions m_surface;
+    StrokeFont m_strokeFont;
     TMatrix m_matrix;
     int m_sceneDepth = 0;
 };

@@ -6,6 +6,7 @@
 #include "gridDrawHelper.h"
 #include "rounding.h"
 #include "scaleLaw.h"
+#include "singleStroke.h"
 #include "trimming.h"
 
 #include <algorithm>
@@ -156,6 +157,11 @@ FaceLogo faceLogoOf(const LogoDesign &l)
     logo.width = float(l.width);
     logo.opacity = float(std::clamp(l.opacity, 0.0, 100.0) / 100);
     return logo;
+}
+
+LabelStroke labelStrokeOf(const RingDesign &d)
+{
+    return {int(choiceOf(d.strokeFace, StrokeFace::Gothic)), float(d.strokeWidth)};
 }
 
 RingLink linkOf(const RingDesign &d)
@@ -519,6 +525,7 @@ void applyDesign(const RingDesign &design, TGridHelper &grid)
     grid.setColorLabels(design.labelColor);
     grid.setScaleMapping(scaleMappingOf(design));
     grid.setDecor(decorOf(design));
+    grid.setLabelStroke(labelStrokeOf(design));
     grid.setLink(linkOf(design));
 }
 

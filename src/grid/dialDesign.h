@@ -77,6 +77,9 @@ struct RingDesign
     int linkRing = 0; // 0: none; n: ring n
     double linkFactor = 1;
     double linkOffset = 0;
+    // Labels written in single strokes: the face, and its lines' width in millimetres.
+    int strokeFace = 0;
+    double strokeWidth = 0.3;
 
     friend bool operator==(const RingDesign &, const RingDesign &) = default;
 };

@@ -8,9 +8,10 @@
 #include <cmath>
 
 const QImage &TDialFrame::render(const DesignState &state, const TDialScene &scene,
-                                 const QSize &size, qreal pixelRatio, const QColor &background)
+                                 const QSize &size, qreal pixelRatio, const QColor &background,
+                                 const SurfaceOptions &surface)
 {
-    Key key{state, size, pixelRatio, background.rgba(), fontEpoch()};
+    Key key{state, size, pixelRatio, background.rgba(), surface, fontEpoch()};
     m_lastWasKept = m_key && *m_key == key && !m_image.isNull();
     if (m_lastWasKept)
         return m_image;
@@ -26,7 +27,7 @@ const QImage &TDialFrame::render(const DesignState &state, const TDialScene &sce
         return m_image;
     m_image.fill(background);
     QPainter painter(&m_image);
-    paintDial(scene, painter, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size));
+    paintDial(scene, painter, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size), surface);
     m_key = std::move(key);
     return m_image;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas.h"
 #include "dialDesign.h"
 
 #include <QColor>
@@ -18,10 +19,11 @@ class TDialFrame
 {
 public:
     // The dial `scene`, which draws `state`, laid out for `size` (logical pixels) at
-    // `pixelRatio` device pixels each over `background`. A null image when there is no memory
-    // for it.
+    // `pixelRatio` device pixels each over `background`, its labels as `surface` says. A null
+    // image when there is no memory for it.
     const QImage &render(const DesignState &state, const TDialScene &scene, const QSize &size,
-                         qreal pixelRatio, const QColor &background);
+                         qreal pixelRatio, const QColor &background,
+                         const SurfaceOptions &surface = {});
 
     // Whether the last render() showed the picture kept rather than drawing it.
     bool lastWasKept() const { return m_lastWasKept; }
@@ -36,6 +38,7 @@ private:
         QSize size;
         qreal pixelRatio;
         QRgb background;
+        SurfaceOptions surface;
         unsigned fontEpoch;
 
         friend bool operator==(const Key &, const Key &) = default;

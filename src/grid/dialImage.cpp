@@ -90,7 +90,8 @@ QImage newDialCanvas(int pixels)
     return image;
 }
 
-QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse)
+QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse,
+                       const SurfaceOptions &surface)
 {
     pixels = std::max(pixels, 0);
     QImage image;
@@ -107,7 +108,7 @@ QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse)
     {
         QPainter painter(&image);
         const QSizeF size(pixels, pixels);
-        paintDial(dial, painter, QRectF(QPointF(0, 0), size), size);
+        paintDial(dial, painter, QRectF(QPointF(0, 0), size), size, surface);
     }
     if (reuse)
         *reuse = image;

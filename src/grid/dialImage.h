@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas.h"
 #include "dialScene.h"
 
 #include <QImage>
@@ -8,8 +9,9 @@
 // Draws the dial at full resolution on a transparent square image of `pixels` a side, laid
 // out for that size, so the dial fills the square. With `reuse`, the image kept there is
 // drawn on again when it has the size (no fresh memory to map), and the new image is kept
-// there for the next call.
-QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse = nullptr);
+// there for the next call. `surface` may ask for labels in strokes.
+QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse = nullptr,
+                       const SurfaceOptions &surface = {});
 
 // A transparent premultiplied ARGB square of `pixels` a side, in memory that is quick to
 // touch for the first time; null when there is no memory for it.

@@ -2,10 +2,15 @@
 
 #include "dialImage.h"
 #include "dialScene.h"
+#include "dxfCanvas.h"
 #include "gridDrawHelper.h"
+#include "labelFont.h"
 #include "linkedSaveFile.h"
 #include "painterCanvas.h"
+#include "saveFile.h"
+#include "singleStroke.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -55,6 +60,46 @@ QString withoutMarkup(const QString &text)
     return clean;
 }
 
+// The family an SVG names for labels drawn in `family`: the one drawn, even where this
+// machine stands in for a missing one, as the window and the PDF show it.
+QString svgFamily(const QString &family)
+{
+    const LabelFont font = resolveLabelFont(family);
+    return withoutMarkup(font.installed ? font.requested : font.shownFamily);
+}
+
+// QSvgGenerator names the painter's font on every group, text or not; a file without text
+// needs no font and names none.
+QByteArray withoutFontNames(const QByteArray &svg)
+{
+    QByteArray out;
+    out.reserve(svg.size());
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while ((at = svg.indexOf("font-", at)) >= 0) {
+        const qsizetype equals = svg.indexOf("=\"", at);
+        const QByteArrayView name = QByteArrayView(svg).sliced(at, equals < 0 ? 0 : equals - at);
+        const bool attribute = at > 0 && QChar::isSpace(uchar(svg[at - 1]))
+            && (name == "font-family" || name == "font-size" || name == "font-weight"
+                || name == "font-style");
+        const qsizetype close = attribute ? svg.indexOf('"', equals + 2) : -1;
+        if (close < 0) {
+            at += 5;
+            continue;
+        }
+        out.append(svg.constData() + copied, at - copied);
+        copied = at = close + 1;
+    }
+    out.append(svg.constData() + copied, svg.size() - copied);
+    return out;
+}
+
+SurfaceOptions atDiameter(SurfaceOptions surface, double diameterMm)
+{
+    surface.diameterMm = diameterMm;
+    return surface;
+}
+
 QString describe(double diameterMm)
 {
     return QStringLiteral("Quorvel dial, %1 mm").arg(diameterMm);
@@ -94,6 +139,8 @@ DialFileFormat dialFileFormat(const QString &path)
         return DialFileFormat::Svg;
     if (suffix == QLatin1String("pdf"))
         return DialFileFormat::Pdf;
+    if (suffix == QLatin1String("dxf"))
+        return DialFileFormat::Dxf;
     return DialFileFormat::Raster;
 }
 
@@ -110,7 +157,7 @@ bool checkDialOutputPath(const QString &path, QString *error)
 }
 
 void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
-               const QSizeF &layout)
+               const QSizeF &layout, const SurfaceOptions &surface)
 {
     TDialScene copy = dial; // drawing derives geometry into the model
     copy.setSize(float(layout.width()), float(layout.height()));
@@ -120,6 +167,7 @@ void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
     painter.scale(target.width() / layout.width(), target.height() / layout.height());
     {
         TPainterCanvas canvas(painter);
+        canvas.setSurfaceOptions(surface);
         copy.draw(canvas);
     }
     painter.restore();
@@ -132,9 +180,15 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi)
     return QRectF(middle.x() - side / 2, middle.y() - side / 2, side, side);
 }
 
-bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error)
+bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface)
 {
-    return writeVector(path, diameterMm, error, [&](QIODevice &device) {
+    return writeVector(path, diameterMm, error, [&](QIODevice &file) {
+        const bool text = surface.labels == LabelMode::Text;
+        // Written aside first where the font names are to go.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QIODevice &device = text ? file : static_cast<QIODevice &>(buffer);
         QSvgGenerator svg;
         svg.setOutputDevice(&device);
         svg.setResolution(SvgResolution);
@@ -146,16 +200,24 @@ bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm
         QPainter painter;
         if (!painter.begin(&svg))
             return false;
-        // Font families hardly ever hold these characters; dropping them keeps the file sound.
+        // The family drawn; font families hardly ever hold markup characters, and dropping
+        // them keeps the file sound.
         TDialScene safe = dial;
         for (int i = 0; i < safe.ringCount(); ++i)
-            safe.ring(i).setLabelsFontName(withoutMarkup(dial.ring(i).labelsFontName()));
-        paintDial(safe, painter, QRectF(0, 0, LayoutUnits, LayoutUnits));
-        return painter.end();
+            safe.ring(i).setLabelsFontName(svgFamily(dial.ring(i).labelsFontName()));
+        paintDial(safe, painter, QRectF(0, 0, LayoutUnits, LayoutUnits),
+                  QSizeF(LayoutUnits, LayoutUnits), atDiameter(surface, diameterMm));
+        if (!painter.end())
+            return false;
+        if (text)
+            return true;
+        const QByteArray bytes = withoutFontNames(buffer.data());
+        return file.write(bytes) == bytes.size();
     });
 }
 
-bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error)
+bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface)
 {
     return writeVector(path, diameterMm, error, [&](QIODevice &device) {
         QPdfWriter pdf(&device);
@@ -172,9 +234,73 @@ bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm
             return false;
         const qreal pageDots = points * qreal(PdfResolution) / PointsPerInch;
         paintDial(dial, painter,
-                  centredDialRect(QRectF(0, 0, pageDots, pageDots), diameterMm, PdfResolution));
+                  centredDialRect(QRectF(0, 0, pageDots, pageDots), diameterMm, PdfResolution),
+                  QSizeF(LayoutUnits, LayoutUnits), atDiameter(surface, diameterMm));
         return painter.end();
     });
+}
+
+bool writeDialDxf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface)
+{
+    return writeVector(path, diameterMm, error, [&](QIODevice &file) {
+        TDialScene copy = dial; // drawing derives geometry into the model
+        copy.setSize(float(LayoutUnits), float(LayoutUnits));
+        TDxfCanvas canvas(LayoutUnits, diameterMm, copy.ringCount());
+        canvas.setSurfaceOptions(atDiameter(surface, diameterMm));
+        copy.draw(canvas);
+        const QByteArray bytes = canvas.dxf();
+        return !bytes.isEmpty() && file.write(bytes) == bytes.size();
+    });
+}
+
+QString labelModeName(LabelMode mode)
+{
+    switch (mode) {
+    case LabelMode::Outlines:
+        return QStringLiteral("outlines");
+    case LabelMode::Stroke:
+        return QStringLiteral("stroke");
+    case LabelMode::Text:
+        break;
+    }
+    return QStringLiteral("text");
+}
+
+std::optional<LabelMode> labelModeNamed(const QString &name)
+{
+    for (LabelMode mode : {LabelMode::Text, LabelMode::Outlines, LabelMode::Stroke})
+        if (name == labelModeName(mode))
+            return mode;
+    return std::nullopt;
+}
+
+SurfaceOptions surfaceOptions(const DialOutputOptions &options, DialFileFormat format)
+{
+    SurfaceOptions surface;
+    surface.labels = options.labels;
+    surface.cutOutline = options.cutOutline;
+    surface.diameterMm = options.diameterMm;
+    if (format == DialFileFormat::Raster) {
+        // A picture looks the same with outlines, and has nothing to cut.
+        if (surface.labels == LabelMode::Outlines)
+            surface.labels = LabelMode::Text;
+        surface.cutOutline = false;
+    }
+    return surface;
+}
+
+QString labelOutputProblem(const TDialScene &dial, const SurfaceOptions &surface)
+{
+    if (surface.labels != LabelMode::Stroke)
+        return {};
+    for (int i = 0; i < dial.ringCount(); ++i) {
+        QString problem;
+        if (dial.ring(i).useLabels()
+            && !strokeFaceReadable(dial.ring(i).labelStroke().face, &problem))
+            return problem;
+    }
+    return {};
 }
 
 TGridHelper dialInInk(const TGridHelper &ring, TAlphaColor ink)
@@ -219,15 +345,24 @@ bool writeDialFile(const TDialScene &model, const QString &path, const DialOutpu
     if (options.blackInk)
         inked = dialInInk(model, BlackInk);
     const TDialScene &grid = inked ? *inked : model;
-    switch (dialFileFormat(path)) {
+    const DialFileFormat format = dialFileFormat(path);
+    const SurfaceOptions surface = surfaceOptions(options, format);
+    if (const QString problem = labelOutputProblem(grid, surface); !problem.isEmpty()) {
+        if (error)
+            *error = imageWriteError(path, problem);
+        return false;
+    }
+    switch (format) {
     case DialFileFormat::Svg:
-        return writeDialSvg(grid, path, options.diameterMm, error);
+        return writeDialSvg(grid, path, options.diameterMm, error, surface);
     case DialFileFormat::Pdf:
-        return writeDialPdf(grid, path, options.diameterMm, error);
+        return writeDialPdf(grid, path, options.diameterMm, error, surface);
+    case DialFileFormat::Dxf:
+        return writeDialDxf(grid, path, options.diameterMm, error, surface);
     case DialFileFormat::Raster:
         break;
     }
     if (!checkDialOutputPath(path, error))
         return false;
-    return writeImageFile(renderDialImage(grid, options.pixels), path, error);
+    return writeImageFile(renderDialImage(grid, options.pixels, nullptr, surface), path, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas.h"
 #include "dialScene.h"
 #include "gridTypes.h"
 
@@ -7,10 +8,12 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 // Files a dial can be written to, told apart by the file name's extension.
-enum class DialFileFormat { Raster, Svg, Pdf };
+enum class DialFileFormat { Raster, Svg, Pdf, Dxf };
 
 DialFileFormat dialFileFormat(const QString &path);
 
@@ -30,18 +33,33 @@ inline constexpr qreal DialLayoutUnits = 1024;
 // The one way a dial reaches any surface (screen, image, clipboard, SVG, PDF, printer): a copy
 // of the model laid out for `layout` units, scaled into `target` (in the painter's
 // coordinates), with the render hints every surface uses. Vector devices keep lines as lines
-// and labels as text. The model itself is left as it is.
+// and labels as text, unless `surface` asks for them as outlines or strokes. The model itself
+// is left as it is.
 void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
-               const QSizeF &layout = QSizeF(DialLayoutUnits, DialLayoutUnits));
+               const QSizeF &layout = QSizeF(DialLayoutUnits, DialLayoutUnits),
+               const SurfaceOptions &surface = {});
 
 // The square a dial of `diameterMm` takes in the middle of `page`, both in device pixels at
 // `dpi` dots per inch.
 QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi);
 
 // Vector output at a physical diameter; the SVG measures exactly that, the PDF page is the
-// dial's square rounded up to whole points with the dial in its middle. Written atomically.
-bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error);
-bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error);
+// dial's square rounded up to whole points with the dial in its middle, the DXF drawing is in
+// millimetres about the dial's centre. Written atomically. `surface` says how labels and the
+// outline are written; its diameter is `diameterMm`. An SVG names the font families labels are
+// drawn in, those this machine stands in for missing ones included; with labels as outlines or
+// strokes it names none.
+bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface = {});
+bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface = {});
+bool writeDialDxf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  const SurfaceOptions &surface = {});
+
+// How the command line and the settings name the ways of writing labels: "text", "outlines",
+// "stroke".
+QString labelModeName(LabelMode mode);
+std::optional<LabelMode> labelModeNamed(const QString &name);
 
 // The dial's marks and labels are white, made for a dark face; paper, plotters and cutters
 // want them in black.
@@ -54,9 +72,20 @@ TGridHelper dialInInk(const TGridHelper &ring, TAlphaColor ink);
 struct DialOutputOptions
 {
     int pixels = 1024;                     // raster formats
-    double diameterMm = DefaultDiameterMm; // SVG and PDF
+    double diameterMm = DefaultDiameterMm; // vector formats, and strokes' widths in all
     bool blackInk = false;                 // black instead of the design's own colours
+    // Labels as text, outlines or strokes. A picture shows text and outlines alike and draws
+    // text; DXF drawings hold no text and take text as outlines.
+    LabelMode labels = LabelMode::Text;
+    bool cutOutline = false; // vector formats: the face's outline as a cut line
 };
+
+// What a file of `format` makes of the options.
+SurfaceOptions surfaceOptions(const DialOutputOptions &options, DialFileFormat format);
+
+// Why labels of `dial` cannot be drawn as `surface` asks (a single-stroke font is missing);
+// "" when they can.
+QString labelOutputProblem(const TDialScene &dial, const SurfaceOptions &surface);
 
 // Any of the formats above, chosen by the extension.
 bool writeDialFile(const TDialScene &dial, const QString &path, const DialOutputOptions &options,

@@ -372,6 +372,7 @@ constexpr char LogosGroup[] = "Logos";
 constexpr char PlateGroup[] = "Plate";
 constexpr char HolesGroup[] = "Holes";
 constexpr char UnderlayGroup[] = "Underlay";
+constexpr char StrokeGroup[] = "Single-stroke labels";
 
 const std::vector<DialChoice> ShapeChoices{
     {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
@@ -564,6 +565,19 @@ const std::vector<DialParameter> &dialParameters()
         when(followsLowerRing, withFullCaption("Offset to the followed ring's values",
             decimal<&R::linkOffset>(FollowGroup, "edLinkOffset", "+ offset", 6, 1e6,
                     "what is added after the factor: -17.777778 for °F on °C."))),
+
+        choice<&R::strokeFace>(StrokeGroup, "cbStrokeFace", "Single-stroke face",
+                   {{"sans", "Sans"}, {"sans-bold", "Sans, double line"}, {"serif", "Serif"},
+                    {"serif-italic", "Serif italic"}, {"script", "Script"},
+                    {"gothic", "Gothic"}},
+                   "the face labels are written in as single lines, for engravers and pen "
+                   "plotters: in exports with labels as single strokes, and in the window "
+                   "with View > Single-stroke labels."),
+        withFullCaption("Single-stroke width, mm",
+            ranged(0.01, 5,
+                decimal<&R::strokeWidth>(StrokeGroup, "edStrokeWidth", "Stroke width (mm)", 2, 5,
+                    "width of the single-stroke labels' lines, in millimetres at the output's "
+                    "diameter; in the window at the last export's."))),
 
         newer<&D::faceColor>(ColoursGroup, "edFaceColor", "Face colour", K::OptionalColour,
                                 "a disc under the scale; none leaves the background clear."),

@@ -63,11 +63,28 @@ void TDialScene::relink()
     }
 }
 
-void TDialScene::drawFace(TCanvas &canvas)
+void TDialScene::drawFace(TCanvas &canvas, bool outline)
 {
     TGridHelper &first = ring(0);
     first.layOut();
-    first.geometry().drawFace(canvas, m_face, first.colorGridMain(), first.drawOpacity());
+    DialFace face = m_face;
+    if (!outline)
+        face.outline = 0;
+    canvas.setLayer(DialLayer::of(DialLayer::Part::Face));
+    first.geometry().drawFace(canvas, face, first.colorGridMain(), first.drawOpacity());
+}
+
+void TDialScene::drawCutLine(TCanvas &canvas)
+{
+    TGridHelper &first = ring(0);
+    first.layOut();
+    const CircleGeometry g = first.geometry();
+    const double diameterMm = canvas.surfaceOptions().diameterMm;
+    const double unitsPerMm = diameterMm > 0 ? 2 * g.radiusPix / diameterMm : 0.0;
+    canvas.setLayer(DialLayer::of(DialLayer::Part::Cut));
+    canvas.setStrokeColor(CutLineColour);
+    canvas.setStrokeThickness(float(CutLineMm * unitsPerMm));
+    canvas.strokeArc(g.centre, float(g.toPix(m_face.radius)), 0, 360, 1);
 }
 
 void TDialScene::draw(TCanvas &canvas)
@@ -77,45 +94,51 @@ void TDialScene::draw(TCanvas &canvas)
         drawOnPlate(canvas);
         return;
     }
-    const bool face = m_face.colour || m_face.outline > 0;
+    // The cut line replaces the face's outline and comes last, once everything on the blank is
+    // engraved.
+    const bool cut = canvas.surfaceOptions().cutOutline;
+    const bool face = m_face.colour || (m_face.outline > 0 && !cut);
     const bool onTheFace = !m_texts.empty() || !m_logos.empty();
-    if (!face && !onTheFace && ringCount() == 1) {
+    if (!face && !cut && !onTheFace && ringCount() == 1) {
         m_rings.front().draw(canvas);
         return;
     }
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
-    drawDial(canvas);
+    drawDial(canvas, face, cut);
+    if (cut)
+        drawCutLine(canvas);
     canvas.endScene();
 }
 
-void TDialScene::drawDial(TCanvas &canvas)
+void TDialScene::drawDial(TCanvas &canvas, bool face, bool cut)
 {
-    if (m_face.colour || m_face.outline > 0)
-        drawFace(canvas);
+    if (face)
+        drawFace(canvas, !cut);
     if (m_texts.empty() && m_logos.empty()) {
-        for (TGridHelper &r : m_rings)
-            r.draw(canvas);
+        for (int k = 0; k < ringCount(); ++k)
+            ring(k).draw(canvas, k + 1);
         return;
     }
-    for (TGridHelper &r : m_rings)
-        r.drawBands(canvas);
+    for (int k = 0; k < ringCount(); ++k)
+        ring(k).drawBands(canvas, k + 1);
     TGridHelper &first = ring(0);
     first.layOut();
     const CircleGeometry geometry = first.geometry();
+    if (!m_logos.empty())
+        canvas.setLayer(DialLayer::of(DialLayer::Part::Logos));
     for (const FaceLogo &logo : m_logos)
         drawFaceLogo(canvas, geometry, logo, first.drawOpacity());
+    if (!m_texts.empty())
+        canvas.setLayer(DialLayer::of(DialLayer::Part::Texts));
     for (const FaceText &text : m_texts)
         drawFaceText(canvas, geometry, text, first.drawOpacity());
-    for (TGridHelper &r : m_rings)
-        r.drawScale(canvas);
+    for (int k = 0; k < ringCount(); ++k)
+        ring(k).drawScale(canvas, k + 1);
 }
 
 namespace {
 
-// What a cutter takes as a cut: a hairline in pure red.
-constexpr TAlphaColor CutRed = 0xFFFF0000u;
-constexpr double CutLineMm = 0.01;
 constexpr double DrawnLineMm = 0.25;
 constexpr double MarkLineMm = 0.1;
 constexpr double CrossArmMm = 3;
@@ -147,6 +170,7 @@ QList<QPointF> holeEdge(const DialPlate &plate, const PlateHole &hole)
 
 void TDialScene::drawOnPlate(TCanvas &canvas)
 {
+    using Part = DialLayer::Part;
     const DialPlate &plate = *m_plate;
     const PlateLayout layout = PlateLayout::of(plate, sizeW(), sizeH());
     const CircleGeometry circle{layout.map(plate.pivot),
@@ -158,32 +182,42 @@ void TDialScene::drawOnPlate(TCanvas &canvas)
     QList<QList<TPointF>> area{edge};
     for (const PlateHole &hole : plate.holes)
         area << mapped(layout, holeEdge(plate, hole));
+    // A cut line asked of the surface is the plate's edge here, not the face's.
+    const bool cutSurface = canvas.surfaceOptions().cutOutline;
+    const bool cutEdge = cutSurface || plate.outline == PlateOutline::Cut;
 
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
     // The plate in its colour, or the face's; nothing drawn on it leaves it or fills a hole.
     if (const std::optional<TAlphaColor> colour = plate.colour ? plate.colour : m_face.colour) {
+        canvas.setLayer(DialLayer::of(Part::Plate));
         canvas.setClip(area);
         canvas.setFillColor(*colour);
         canvas.fillPolygon(edge, 1);
     }
     canvas.setClip(area);
-    drawDial(canvas);
+    drawDial(canvas, m_face.colour || (m_face.outline > 0 && !cutSurface), cutSurface);
     canvas.setClip({});
 
-    const bool cut = plate.outline == PlateOutline::Cut;
-    if (plate.outline != PlateOutline::None) {
-        canvas.setStrokeColor(cut ? CutRed : plate.outlineColour);
-        canvas.setStrokeThickness(line(cut ? CutLineMm : DrawnLineMm));
+    if (plate.outline != PlateOutline::None || cutSurface) {
+        canvas.setLayer(DialLayer::of(cutEdge ? Part::Cut : Part::Plate));
+        canvas.setStrokeColor(cutEdge ? CutLineColour : plate.outlineColour);
+        canvas.setStrokeThickness(line(cutEdge ? CutLineMm : DrawnLineMm));
         canvas.strokePolyline(edge, true, 1);
     }
     // Holes are always cut.
-    canvas.setStrokeColor(CutRed);
-    canvas.setStrokeThickness(line(CutLineMm));
-    for (qsizetype i = 1; i < area.size(); ++i)
-        canvas.strokePolyline(area.at(i), true, 1);
-    canvas.setStrokeColor(Registration);
-    canvas.setStrokeThickness(line(MarkLineMm));
+    if (area.size() > 1) {
+        canvas.setLayer(DialLayer::of(Part::Holes));
+        canvas.setStrokeColor(CutLineColour);
+        canvas.setStrokeThickness(line(CutLineMm));
+        for (qsizetype i = 1; i < area.size(); ++i)
+            canvas.strokePolyline(area.at(i), true, 1);
+    }
+    if (plate.centreCross || plate.cropMarks) {
+        canvas.setLayer(DialLayer::of(Part::Guides));
+        canvas.setStrokeColor(Registration);
+        canvas.setStrokeThickness(line(MarkLineMm));
+    }
     if (plate.centreCross) {
         const QPointF p = plate.pivot;
         canvas.drawLine(layout.map(p - QPointF(CrossArmMm, 0)),

@@ -12,6 +12,11 @@
 
 class TCanvas;
 
+// The cut line a surface draws when asked for the cut outline: pure red, which laser programs
+// take for "cut", and a hairline of this many millimetres.
+inline constexpr TAlphaColor CutLineColour = 0xFFFF0000u;
+inline constexpr double CutLineMm = 0.01;
+
 // A whole dial: its face and its rings, drawn in that order, ring 1 first. Every surface (the
 // window, images, SVG, PDF, print, the clipboard, quorvel-render) draws one. A scene of one
 // ring without a face draws exactly what that ring draws alone.
@@ -64,9 +69,10 @@ public:
     QString plateWarning() const;
 
 private:
-    void drawFace(TCanvas &canvas);
+    void drawFace(TCanvas &canvas, bool outline);
+    void drawCutLine(TCanvas &canvas);
     // The face and everything on it, after the plate is laid out (or without one).
-    void drawDial(TCanvas &canvas);
+    void drawDial(TCanvas &canvas, bool face, bool cut);
     void drawOnPlate(TCanvas &canvas);
 
     std::vector<TGridHelper> m_rings;

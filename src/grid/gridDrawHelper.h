@@ -14,6 +14,16 @@ class TCanvas;
 struct CircleGeometry;
 struct RingDivision;
 
+// How a ring's labels are drawn on surfaces that take labels as strokes: the single-stroke
+// face (a StrokeFace) and the width of its lines in millimetres at the output's size.
+struct LabelStroke
+{
+    int face = 0;
+    float widthMm = 0.3f;
+
+    friend bool operator==(const LabelStroke &, const LabelStroke &) = default;
+};
+
 // The size of the window's model before its first paint.
 inline constexpr float InitialGridSize = 200;
 
@@ -35,12 +45,13 @@ public:
     static TPointF getPointOnCircle(float sRadiusPix, float angleInDegrees, TPointF sCenter);
     TPointF getPointOnCircle2(double sRadiusPercent, double angleInDegrees, TPointF sCenter) const;
 
-    // Renders the dial onto the canvas without clearing it; see gridRenderer.cpp.
-    void draw(TCanvas &canvas);
+    // Renders the dial onto the canvas without clearing it; see gridRenderer.cpp. The ring's
+    // number (from 1) names the layers its parts are drawn on.
+    void draw(TCanvas &canvas, int ringNumber = 1);
     // The same in two parts, for a dial that draws things between a ring's bands and its
     // scale (the arc line, marks and labels).
-    void drawBands(TCanvas &canvas);
-    void drawScale(TCanvas &canvas);
+    void drawBands(TCanvas &canvas, int ringNumber = 1);
+    void drawScale(TCanvas &canvas, int ringNumber = 1);
 
     float angleLength() const { return FangleLength; }
     void setAngleLength(float v) { FangleLength = v; }
@@ -120,6 +131,8 @@ public:
     void setScaleMapping(const ScaleMapping &v) { FscaleMapping = v; }
     const RingDecor &decor() const { return Fdecor; }
     void setDecor(const RingDecor &v) { Fdecor = v; }
+    const LabelStroke &labelStroke() const { return FlabelStroke; }
+    void setLabelStroke(const LabelStroke &v) { FlabelStroke = v; }
     // The lower ring this one follows, if any. Only a dial that holds both rings can resolve
     // it: it hands over that ring's axis, and until then the ring stands on its own.
     const RingLink &link() const { return Flink; }
@@ -150,7 +163,7 @@ public:
 private:
     void drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, float width, float inner,
                   float outer, float angle);
-    void drawLabel(TCanvas &canvas, const QString &text, float angle);
+    void drawLabel(TCanvas &canvas, const QString &text, float angle, int ringNumber);
     struct ScalePlan;
     // The scale's first and last value: a list's ends, or the start and end values.
     std::pair<double, double> scaleRange() const;
@@ -158,9 +171,9 @@ private:
     ScaleLaw drawnLaw() const;
     ScalePlan scalePlan() const;
     void divideDecor(RingDivision &division, const ScalePlan &plan, float sweep) const;
-    void drawParts(TCanvas &canvas, bool bands, bool scale);
+    void drawParts(TCanvas &canvas, int ringNumber, bool bands, bool scale);
     void drawBands(TCanvas &canvas, const RingDivision &division);
-    void drawArcLine(TCanvas &canvas, const RingDivision &division);
+    void drawArcLine(TCanvas &canvas, const RingDivision &division, int ringNumber);
     void drawTextRotated(TCanvas &canvas, TPointF center, float angle, const QString &text,
                          TTextAlign hAlign, TTextAlign vAlign);
 
@@ -201,6 +214,7 @@ private:
     MarkLevels FmarkLevels;
     ScaleMapping FscaleMapping;
     RingDecor Fdecor;
+    LabelStroke FlabelStroke;
     RingLink Flink;
     std::optional<ScaleAxis> FlinkedAxis;
     std::optional<TPointF> FfixedCentre;

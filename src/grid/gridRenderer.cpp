@@ -22,6 +22,7 @@ struct MarkSpan
 
 struct MarkLevel
 {
+    DialLayer::Part part;
     MarkShape shape;
     TAlphaColor color;
     float width; // percent of the dial's radius
@@ -53,6 +54,8 @@ void TGridHelper::setFixedGeometry(const std::optional<CircleGeometry> &circle)
 void TGridHelper::drawBands(TCanvas &canvas, const RingDivision &division)
 {
     const CircleGeometry g = geometry();
+    if (!division.bands.empty())
+        canvas.setLayer(DialLayer::of(DialLayer::Part::Bands));
     const double r0 = g.toPix(Fdecor.bandRadius);
     const double r1 = g.toPix(double(Fdecor.bandRadius) + Fdecor.bandWidth);
     for (const RingDivision::Band &band : division.bands) {
@@ -62,12 +65,13 @@ void TGridHelper::drawBands(TCanvas &canvas, const RingDivision &division)
     }
 }
 
-void TGridHelper::drawArcLine(TCanvas &canvas, const RingDivision &division)
+void TGridHelper::drawArcLine(TCanvas &canvas, const RingDivision &division, int ringNumber)
 {
     const CircleGeometry g = geometry();
     if (!division.arcLine)
         return;
     const double r = Fdecor.arcLine == ArcLine::Inner ? FgridRadius : FgridRadius + FgridLength;
+    canvas.setLayer(DialLayer::ofRing(ringNumber, DialLayer::Part::Main));
     canvas.setStrokeColor(FcolorGridMain);
     canvas.setStrokeThickness(calcSizePercentToPix(Fdecor.arcLineWidth));
     canvas.strokeArc(g.centre, float(g.toPix(r)), float(division.arcFrom), float(division.arcTo),
@@ -115,22 +119,22 @@ void TGridHelper::drawMark(TCanvas &canvas, MarkShape shape, TAlphaColor color, 
     }
 }
 
-void TGridHelper::draw(TCanvas &canvas)
+void TGridHelper::draw(TCanvas &canvas, int ringNumber)
 {
-    drawParts(canvas, true, true);
+    drawParts(canvas, ringNumber, true, true);
 }
 
-void TGridHelper::drawBands(TCanvas &canvas)
+void TGridHelper::drawBands(TCanvas &canvas, int ringNumber)
 {
-    drawParts(canvas, true, false);
+    drawParts(canvas, ringNumber, true, false);
 }
 
-void TGridHelper::drawScale(TCanvas &canvas)
+void TGridHelper::drawScale(TCanvas &canvas, int ringNumber)
 {
-    drawParts(canvas, false, true);
+    drawParts(canvas, ringNumber, false, true);
 }
 
-void TGridHelper::drawParts(TCanvas &canvas, bool bands, bool scale)
+void TGridHelper::drawParts(TCanvas &canvas, int ringNumber, bool bands, bool scale)
 {
     // Geometry first, from the size alone: export only writes sizeW and sizeH.
     layOut();
@@ -156,15 +160,18 @@ void TGridHelper::drawParts(TCanvas &canvas, bool bands, bool scale)
         const double from = double(FstartRadiusGridDivider) + shift;
         return MarkSpan{float(g.toPix(from)), float(g.toPix(from + length))};
     };
-    const MarkLevel main{levels.mainShape,
+    using Part = DialLayer::Part;
+    const MarkLevel main{Part::Main,
+                         levels.mainShape,
                          FcolorGridMain,
                          FwidthGridMain,
                          {float(g.toPix(FstartRadiusGridMain)), float(g.toPix(endRadiusGridMain))}};
-    const MarkLevel divider{levels.dividerShape, FcolorGridDividers, FwidthGridDividers,
-                            spanOf(levels.dividerLength)};
-    const MarkLevel medium{levels.mediumShape, FcolorGridDividers, levels.mediumWidth,
+    const MarkLevel divider{Part::Dividers, levels.dividerShape, FcolorGridDividers,
+                            FwidthGridDividers, spanOf(levels.dividerLength)};
+    const MarkLevel medium{Part::Medium, levels.mediumShape, FcolorGridDividers, levels.mediumWidth,
                            spanOf(levels.mediumLength)};
     auto drawLevel = [&](const MarkLevel &level, float angle) {
+        canvas.setLayer(DialLayer::ofRing(ringNumber, level.part));
         drawMark(canvas, level.shape, level.color, level.width, level.span.inner, level.span.outer,
                  angle);
     };
@@ -177,7 +184,7 @@ void TGridHelper::drawParts(TCanvas &canvas, bool bands, bool scale)
         canvas.endScene();
         return;
     }
-    drawArcLine(canvas, division);
+    drawArcLine(canvas, division, ringNumber);
     for (const RingDivision::MainMark &mark : division.mains) {
         if (mark.drawn)
             drawLevel(main, mark.angle);
@@ -187,18 +194,26 @@ void TGridHelper::drawParts(TCanvas &canvas, bool bands, bool scale)
                       between.angle);
         }
         if (!mark.label.isEmpty())
-            drawLabel(canvas, mark.label, mark.angle);
+            drawLabel(canvas, mark.label, mark.angle, ringNumber);
     }
     canvas.endScene();
 }
 
-void TGridHelper::drawLabel(TCanvas &canvas, const QString &text, float angle)
+void TGridHelper::drawLabel(TCanvas &canvas, const QString &text, float angle, int ringNumber)
 {
     const LabelFormat &format = FlabelFormat;
     const CircleGeometry g = geometry();
+    canvas.setLayer(DialLayer::ofRing(ringNumber, DialLayer::Part::Labels));
     canvas.setFontSize(calcSizePercentToPix(FlabelSize));
     canvas.setFontFamily(FlabelsFontName);
     canvas.setFillColor(FcolorLabels);
+    const SurfaceOptions &surface = canvas.surfaceOptions();
+    if (surface.labels == LabelMode::Stroke) {
+        // The width is given in millimetres of the output; the dial's diameter is 2 radii.
+        const double unitsPerMm = surface.diameterMm > 0 ? 2 * g.radiusPix / surface.diameterMm
+                                                         : 0.0;
+        canvas.setStrokeFont({FlabelStroke.face, float(FlabelStroke.widthMm * unitsPerMm)});
+    }
     TPointF point;
     if (format.place == LabelPlace::Classic) {
         // The label's centre lies half a label size beyond the label radius.

@@ -2,9 +2,10 @@
 
 #include "faceLogo.h"
 #include "labelFont.h"
+#include "singleStroke.h"
 #include "textShapes.h"
 
-#include <QCache>
+#include <QFontInfo>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -44,33 +45,6 @@ qreal alignedStart(TTextAlign align, qreal start, qreal room, qreal extent)
 // Above this size in device pixels QPainter stops caching glyph images and rasterises each
 // glyph's outline afresh; the outlines are then worth keeping between draws.
 constexpr qreal LargeTextPixels = 64;
-// Outlines are made once at this pixel size and scaled to the size drawn.
-constexpr int OutlinePixelSize = 512;
-constexpr int OutlineCacheEntries = 512;
-
-// The outline of one line of text at OutlinePixelSize, baseline at y = 0.
-const QPainterPath &textOutline(const QFont &style, const QString &text)
-{
-    thread_local QCache<QString, QPainterPath> cache(OutlineCacheEntries);
-    thread_local unsigned epoch = fontEpoch();
-    if (epoch != fontEpoch()) {
-        cache.clear(); // the family may be drawn by another font now
-        epoch = fontEpoch();
-    }
-    const QString key = style.family() + QChar(0) + QChar(style.bold() ? u'b' : u'r')
-        + QChar(style.italic() ? u'i' : u'u') + text;
-    if (QPainterPath *path = cache.object(key))
-        return *path;
-    QFont font(style.family());
-    font.setBold(style.bold());
-    font.setItalic(style.italic());
-    font.setPixelSize(OutlinePixelSize);
-    auto *path = new QPainterPath;
-    path->addText(0, 0, font, text);
-    cache.insert(key, path);
-    return *cache.object(key);
-}
-
 } // namespace
 
 TPainterCanvas::TPainterCanvas(QPainter &painter)
@@ -324,13 +298,44 @@ qreal TPainterCanvas::advance(const QString &text)
     return TextShapes::local().advance(m_shapeKey, text, m_font, m_painter.device());
 }
 
+// Without its single-stroke font a label is drawn as it would be otherwise; files refuse such
+// output before drawing.
+bool TPainterCanvas::strokesLabels() const
+{
+    return surfaceOptions().labels == LabelMode::Stroke && strokeFaceReadable(strokeFont().face);
+}
+
+StrokeText TPainterCanvas::strokes(const QString &text) const
+{
+    return strokeText(strokeFont().face, text, font().size, strokeFont().width);
+}
+
+qreal TPainterCanvas::outlineSize()
+{
+    // PDF writers draw text at their font's whole pixel size; outlines standing in for that
+    // text take it too.
+    const QPaintEngine *engine = m_painter.paintEngine();
+    if (surfaceOptions().labels == LabelMode::Outlines && engine
+        && engine->type() == QPaintEngine::Pdf) {
+        applyFont();
+        const int drawn = QFontInfo(QFont(m_font, m_painter.device())).pixelSize();
+        if (drawn > 0)
+            return drawn;
+    }
+    return font().size;
+}
+
 float TPainterCanvas::textWidth(const QString &text)
 {
+    if (strokesLabels())
+        return float(strokes(text).size.width());
     return float(advance(text));
 }
 
-float TPainterCanvas::textHeight(const QString &)
+float TPainterCanvas::textHeight(const QString &text)
 {
+    if (strokesLabels())
+        return float(strokes(text).size.height());
     return float(face().height);
 }
 
@@ -359,12 +364,17 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
         return;
     }
 
-    // One line: place the baseline ourselves, which is much cheaper than a text layout.
-    const TextShapes::Face fm = face();
     const bool rtl = flags & RightToLeft;
     TTextAlign h = hAlign;
     if (rtl && h != TTextAlign::Center)
         h = h == TTextAlign::Leading ? TTextAlign::Trailing : TTextAlign::Leading;
+    if (strokesLabels()) {
+        drawStrokes(rect, text, opacity, h, vAlign);
+        return;
+    }
+
+    // One line: place the baseline ourselves, which is much cheaper than a text layout.
+    const TextShapes::Face fm = face();
     const QTransform world = m_painter.worldTransform();
     const qreal devicePixels = font().size * std::sqrt(std::abs(world.determinant()))
         * (m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0);
@@ -372,15 +382,36 @@ void TPainterCanvas::fillText(const TRectF &rect, const QString &text, bool word
     const qreal x = alignedStart(h, rect.Left, rect.width(), w);
     const qreal top = alignedStart(vAlign, rect.Top, rect.height(), fm.height);
     const QPointF baseline(x, top + fm.ascent);
-    const bool outlined = m_outlinesLargeText && devicePixels > LargeTextPixels;
+    // Outlined labels are the glyphs' outlines at the place and size of the text.
+    const bool outlined = surfaceOptions().labels == LabelMode::Outlines
+        || (m_outlinesLargeText && devicePixels > LargeTextPixels);
 
     applyTextPen(opacity);
     if (!outlined) {
         m_painter.drawText(baseline, text);
         return;
     }
-    const qreal scale = font().size / OutlinePixelSize;
+    const qreal scale = outlineSize() / OutlinePixelSize;
     m_painter.setWorldTransform(QTransform(scale, 0, 0, scale, baseline.x(), baseline.y()) * world);
-    m_painter.fillPath(textOutline(m_font, text), toQColor(fillColor()));
+    m_painter.fillPath(textOutline(m_drawnFamily, text, font().bold, font().italic),
+                       toQColor(fillColor()));
     m_painter.setWorldTransform(world);
+}
+
+void TPainterCanvas::drawStrokes(const TRectF &rect, const QString &text, float opacity,
+                                 TTextAlign hAlign, TTextAlign vAlign)
+{
+    const StrokeText lines = strokes(text);
+    const float width = strokeFont().width;
+    if (!(width > 0) || lines.strokes.isEmpty())
+        return;
+    const QPointF origin(alignedStart(hAlign, rect.Left, rect.width(), lines.size.width()),
+                         alignedStart(vAlign, rect.Top, rect.height(), lines.size.height()));
+    applyOpacity(opacity);
+    // Round ends and joins: the line a pen or an engraving bit leaves.
+    m_painter.setPen(
+        QPen(toQColor(fillColor()), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_penIsForText = true;
+    for (const QPolygonF &stroke : lines.strokes)
+        m_painter.drawPolyline(stroke.translated(origin));
 }

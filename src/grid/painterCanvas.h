@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "singleStroke.h"
 #include "textShapes.h"
 
 #include <QFont>
@@ -42,11 +43,18 @@ protected:
 private:
     TextShapes::Face face();
     qreal advance(const QString &text);
+    // The size, in canvas units, of the text an outline stands for.
+    qreal outlineSize();
     void applyPen();
     void applyFont();
     void applyOpacity(float opacity);
     void applyTextPen(float opacity);
     void fillShape(const QPainterPath &path, float opacity);
+    // Labels in a single-stroke font, when the surface takes them so.
+    bool strokesLabels() const;
+    StrokeText strokes(const QString &text) const;
+    void drawStrokes(const TRectF &rect, const QString &text, float opacity, TTextAlign hAlign,
+                     TTextAlign vAlign);
     QPainter &m_painter;
     QTransform m_baseTransform;
     qreal m_baseOpacity;

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPainterPath>
 
 #include <atomic>
 
@@ -101,4 +102,35 @@ void TextShapes::setEnabled(bool on)
 bool TextShapes::enabled()
 {
     return cachingOn;
+}
+
+const QPainterPath &textOutline(const QString &family, const QString &text, bool bold, bool italic)
+{
+    constexpr int OutlineCacheEntries = 512;
+    thread_local QCache<QString, QPainterPath> cache(OutlineCacheEntries);
+    thread_local unsigned epoch = fontEpoch();
+    if (epoch != fontEpoch()) {
+        cache.clear(); // the family may be drawn by another font now
+        epoch = fontEpoch();
+    }
+    const QString key = family + QChar(0) + QChar(bold ? u'b' : u'r') + QChar(italic ? u'i' : u'u')
+        + text;
+    if (QPainterPath *path = cache.object(key))
+        return *path;
+    auto *path = new QPainterPath;
+    path->addText(0, 0, outlineFont(family, bold, italic), text);
+    cache.insert(key, path);
+    return *cache.object(key);
+}
+
+QFont outlineFont(const QString &family, bool bold, bool italic)
+{
+    QFont font(family);
+    // Set only when asked: a font whose style was never set is the one labels are drawn in.
+    if (bold)
+        font.setBold(true);
+    if (italic)
+        font.setItalic(true);
+    font.setPixelSize(OutlinePixelSize);
+    return font;
 }

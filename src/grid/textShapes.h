@@ -5,6 +5,7 @@
 
 class QFont;
 class QPaintDevice;
+class QPainterPath;
 
 // Measurements of fonts and label texts, kept per thread between draws: every redraw measures
 // the same few texts in the same few fonts again, and each measurement shapes the text.
@@ -39,3 +40,12 @@ public:
 private:
     TextShapes() = default;
 };
+
+// Glyph outlines are made once at this pixel size and scaled to the size drawn.
+inline constexpr int OutlinePixelSize = 512;
+// `family` at OutlinePixelSize, where outlines are made and measured.
+QFont outlineFont(const QString &family, bool bold = false, bool italic = false);
+// The outline of one line of text in `family` at OutlinePixelSize, baseline at y = 0; kept
+// per thread between draws.
+const QPainterPath &textOutline(const QString &family, const QString &text, bool bold = false,
+                                bool italic = false);

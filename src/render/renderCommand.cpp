@@ -63,21 +63,37 @@ private:
                                   .arg(DefaultPixels),
                               QStringLiteral("px")};
     QCommandLineOption m_diameter{QStringLiteral("diameter-mm"),
-                                  QStringLiteral("Diameter of SVG and PDF output in "
-                                                 "millimetres, %1 to %2. Default: %3.")
+                                  QStringLiteral("Diameter of SVG, PDF and DXF output in "
+                                                 "millimetres, %1 to %2; single-stroke "
+                                                 "labels take their width in millimetres "
+                                                 "at it in every format. Default: %3.")
                                       .arg(MinDiameterMm)
                                       .arg(MaxDiameterMm)
                                       .arg(DefaultDiameterMm),
                                   QStringLiteral("mm")};
     QCommandLineOption m_output{{QStringLiteral("o"), QStringLiteral("output")},
                                 QStringLiteral("The file to write. Its extension chooses the "
-                                               "format: .svg, .pdf, or a raster format such "
-                                               "as .png."),
+                                               "format: .svg, .pdf, .dxf, or a raster format "
+                                               "such as .png."),
                                 QStringLiteral("file")};
     QCommandLineOption m_black{QStringLiteral("black"),
                                QStringLiteral("Draw the marks and labels in black instead of "
                                               "the design's white, for paper, plotters and "
                                               "cutters.")};
+    QCommandLineOption m_labels{QStringLiteral("labels"),
+                                QStringLiteral("How labels are written: text (in their font), "
+                                               "outlines (filled glyph outlines: the file "
+                                               "needs no font) or stroke (the lines of a "
+                                               "single-stroke font, for engravers and pen "
+                                               "plotters; pictures show them too). DXF holds "
+                                               "no text: text there is outlines. "
+                                               "Default: text."),
+                                QStringLiteral("mode")};
+    QCommandLineOption m_cutOutline{QStringLiteral("cut-outline"),
+                                    QStringLiteral("In SVG, PDF and DXF, draw the face's "
+                                                   "outline as a hairline in pure red, which "
+                                                   "laser programs cut, after and apart from "
+                                                   "everything engraved.")};
     QCommandLineOption m_set{QStringLiteral("set"),
                              QStringLiteral("Set one parameter as a project file line does, "
                                             "after the preset and the project file; give it "
@@ -103,7 +119,7 @@ private:
 void RenderCommand::defineOptions()
 {
     m_parser.setApplicationDescription(
-        QStringLiteral("Renders a Quorvel dial to an image, SVG or PDF file.\n"
+        QStringLiteral("Renders a Quorvel dial to an image, SVG, PDF or DXF file.\n"
                        "The project file, if given, is applied over the preset just as the "
                        "window applies it, then every --set.\n"
                        "Exit status: 0 done, 1 a file could not be read or written, "
@@ -111,8 +127,8 @@ void RenderCommand::defineOptions()
     m_parser.addPositionalArgument(QStringLiteral("project"),
                                    QStringLiteral("The project file (.kvorn) to render."),
                                    QStringLiteral("[project]"));
-    m_parser.addOptions(
-        {m_preset, m_set, m_size, m_diameter, m_black, m_output, m_listPresets, m_listKeys});
+    m_parser.addOptions({m_preset, m_set, m_size, m_diameter, m_black, m_labels, m_cutOutline,
+                         m_output, m_listPresets, m_listKeys});
 }
 
 bool RenderCommand::readRequest(RenderRequest *request)
@@ -175,6 +191,17 @@ bool RenderCommand::readRequest(RenderRequest *request)
     }
 
     request->options.blackInk = m_parser.isSet(m_black);
+    request->options.cutOutline = m_parser.isSet(m_cutOutline);
+    if (m_parser.isSet(m_labels)) {
+        const QString text = m_parser.value(m_labels);
+        const std::optional<LabelMode> mode = labelModeNamed(text);
+        if (!mode) {
+            fail(RenderBadUsage,
+                 QStringLiteral("--labels takes text, outlines or stroke, not \"%1\".").arg(text));
+            return false;
+        }
+        request->options.labels = *mode;
+    }
 
     request->output = m_parser.value(m_output);
     if (request->output.isEmpty()) {
