@@ -3,8 +3,8 @@
 #include "dialImage.h"
 #include "dialScene.h"
 #include "gridDrawHelper.h"
+#include "outputFile.h"
 #include "painterCanvas.h"
-#include "saveFile.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -62,7 +62,8 @@ QString describe(double diameterMm)
 
 // Opens `path` for an atomic write, lets `paint` draw on a device over it and commits.
 template <typename Paint>
-bool writeVector(const QString &path, double diameterMm, QString *error, Paint paint)
+bool writeVector(const QString &path, double diameterMm, QString *error, TOutputBatch *batch,
+                 Paint paint)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -71,15 +72,13 @@ bool writeVector(const QString &path, double diameterMm, QString *error, Paint p
     };
     if (const QString problem = diameterProblem(diameterMm); !problem.isEmpty())
         return fail(problem);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (!paint(file)) {
-        file.cancelWriting();
-        return fail(QStringLiteral("the drawing could not be started."));
-    }
+    TOutputFile file(path, batch);
     QString reason;
-    if (!commitSaveFile(file, &reason))
+    if (!file.open(&reason))
+        return fail(reason);
+    if (!paint(file.device()))
+        return fail(QStringLiteral("the drawing could not be started."));
+    if (!file.commit(&reason))
         return fail(reason);
     return true;
 }
@@ -131,9 +130,10 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi)
     return QRectF(middle.x() - side / 2, middle.y() - side / 2, side, side);
 }
 
-bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error)
+bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  TOutputBatch *batch)
 {
-    return writeVector(path, diameterMm, error, [&](QIODevice &device) {
+    return writeVector(path, diameterMm, error, batch, [&](QIODevice &device) {
         QSvgGenerator svg;
         svg.setOutputDevice(&device);
         svg.setResolution(SvgResolution);
@@ -154,9 +154,10 @@ bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm
     });
 }
 
-bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error)
+bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  TOutputBatch *batch)
 {
-    return writeVector(path, diameterMm, error, [&](QIODevice &device) {
+    return writeVector(path, diameterMm, error, batch, [&](QIODevice &device) {
         QPdfWriter pdf(&device);
         pdf.setCreator(QStringLiteral("Quorvel"));
         pdf.setTitle(describe(diameterMm));
@@ -198,7 +199,7 @@ TDialScene dialInInk(const TDialScene &dial, TAlphaColor ink)
 }
 
 bool writeDialFile(const TDialScene &model, const QString &path, const DialOutputOptions &options,
-                   QString *error)
+                   QString *error, TOutputBatch *batch)
 {
     std::optional<TDialScene> inked;
     if (options.blackInk)
@@ -206,13 +207,13 @@ bool writeDialFile(const TDialScene &model, const QString &path, const DialOutpu
     const TDialScene &grid = inked ? *inked : model;
     switch (dialFileFormat(path)) {
     case DialFileFormat::Svg:
-        return writeDialSvg(grid, path, options.diameterMm, error);
+        return writeDialSvg(grid, path, options.diameterMm, error, batch);
     case DialFileFormat::Pdf:
-        return writeDialPdf(grid, path, options.diameterMm, error);
+        return writeDialPdf(grid, path, options.diameterMm, error, batch);
     case DialFileFormat::Raster:
         break;
     }
     if (!checkDialOutputPath(path, error))
         return false;
-    return writeImageFile(renderDialImage(grid, options.pixels), path, error);
+    return writeImageFile(renderDialImage(grid, options.pixels), path, error, 0, batch);
 }

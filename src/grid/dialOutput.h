@@ -8,6 +8,7 @@
 #include <QString>
 
 class QPainter;
+class TOutputBatch;
 class TRasterMemo;
 
 // Files a dial can be written to, told apart by the file name's extension.
@@ -42,9 +43,12 @@ void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
 QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi);
 
 // Vector output at a physical diameter; the SVG measures exactly that, the PDF page is the
-// dial's square rounded up to whole points with the dial in its middle. Written atomically.
-bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error);
-bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error);
+// dial's square rounded up to whole points with the dial in its middle. Written atomically,
+// and made durable at once or, in a batch, when the batch finishes.
+bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  TOutputBatch *batch = nullptr);
+bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                  TOutputBatch *batch = nullptr);
 
 // The dial's marks and labels are white, made for a dark face; paper, plotters and cutters
 // want them in black.
@@ -63,4 +67,4 @@ struct DialOutputOptions
 
 // Any of the formats above, chosen by the extension.
 bool writeDialFile(const TDialScene &dial, const QString &path, const DialOutputOptions &options,
-                   QString *error);
+                   QString *error, TOutputBatch *batch = nullptr);
