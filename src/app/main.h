@@ -133,6 +133,10 @@ private:
     // the one used last.
     QString dialogFolder(const QString &kind) const;
     void rememberDialogFolder(const QString &kind, const QString &path);
+    QFileDialog *projectSaveDialog();
+    QFileDialog *projectOpenDialog();
+    QFileDialog *imageSaveDialog();
+    QFileDialog *vectorSaveDialog();
     void actNewExecute();
     void actSaveExecute();
     void actSaveAsExecute();
@@ -182,6 +186,8 @@ private:
     QMenu *m_recentMenu = nullptr;
     QAction *actPresetDefault = nullptr;
     QAction *actSendStatistics = nullptr;
+    // The file dialogs, each built when first needed (building them takes longer than the
+    // rest of the window) and kept from then on; use them through the functions below.
     QFileDialog *SD = nullptr;             // project save dialog
     QFileDialog *OD = nullptr;             // project open dialog
     QFileDialog *SaveDialog1 = nullptr;    // image export dialog
