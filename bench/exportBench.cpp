@@ -1,7 +1,8 @@
 // The 2048-pixel PNG export of every preset (and the dense dial) against QImage::save's
 // defaults and against the floor: clearing a canvas, filtering and deflating the same pixels
-// with the writer's own filter step and bands, and writing the bytes, with nothing drawn and
-// no conversion to straight alpha. Export and floor are measured on all cores and on one (the
+// with the writer's own filter step and bands, and saving the bytes the same durable way as
+// the export (written aside, synced, renamed, folder synced), with nothing drawn and no
+// conversion to straight alpha. Export and floor are measured on all cores and on one (the
 // benchmark's thread restricted to one core; the writer then starts no helpers). Then the
 // files' sizes against QImage::save's at 512, 2048 and 8192 pixels.
 
@@ -9,6 +10,7 @@
 #include "benchRatios.h"
 #include "dialImage.h"
 #include "pngWriter.h"
+#include "saveFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,7 +125,7 @@ void floor(benchmark::State &state, const std::string &design, bool oneCore)
     canvas.fill(Qt::transparent);
     for (auto _ : state) {
         canvas.fill(Qt::transparent);
-        QFile file(path);
+        QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             state.SkipWithError("write failed");
         const bool written = deflatePngRows(
@@ -135,7 +137,7 @@ void floor(benchmark::State &state, const std::string &design, bool oneCore)
                 return file.write(reinterpret_cast<const char *>(data), qint64(length))
                     == qint64(length);
             });
-        if (!written)
+        if (!written || !commitSaveFile(file, nullptr))
             state.SkipWithError("write failed");
     }
     state.counters["bytes"] = double(QFile(path).size());
