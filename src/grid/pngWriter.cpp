@@ -133,8 +133,9 @@ __m128i absoluteBytes(__m128i x)
 
 quint64 laneSum(__m128i sums)
 {
-    return quint64(_mm_cvtsi128_si64(sums))
-        + quint64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    quint64 lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), sums);
+    return lanes[0] + lanes[1];
 }
 #endif
 
