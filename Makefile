@@ -83,8 +83,8 @@ fuzz: deps fuzz-deps
 # In-process measurements with their ratios, then whole processes compared.
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/quorvel-bench
-	@dir=$$(mktemp -d) && $(BUILD_DIR)/bin/quorvel-process-bench $(BUILD_DIR)/bin/quorvel-render \
-	    $(BUILD_DIR)/bin/quorvel-minimal-save $$dir 15; status=$$?; rm -rf $$dir; exit $$status
+	@dir=$$(mktemp -d) && $(BUILD_DIR)/bin/quorvel-process-bench $(BUILD_DIR)/bin $$dir 15; \
+	    status=$$?; rm -rf $$dir; exit $$status
 
 format-deps:
 	@sh tools/install-deps.sh $(FORMAT_PACKAGES)

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 // The designs every measurement is made with: the default dial, the 360-mark protractor and a
 // dense dial of 50 marks, 50 dividers and a label at every mark. The redraw is also measured
 // for a rich dial of three rings: on a face, an outer ring of 50 marks and 10 dividers on a log
@@ -105,4 +108,29 @@ inline TGridHelper benchGrid(BenchDesign which)
 inline TDialScene benchScene(BenchDesign which)
 {
     return dialScene(benchDesign(which));
+}
+
+inline bool isBenchDesign(const std::string &name)
+{
+    for (BenchDesign which : BenchDesigns)
+        if (name == benchDesignName(which))
+            return true;
+    return false;
+}
+
+// The PNG export is measured for every preset, by its caption, and for the dense dial.
+inline std::vector<std::string> pngBenchDesigns()
+{
+    std::vector<std::string> names;
+    for (const DialPreset &preset : dialPresets())
+        names.emplace_back(preset.caption);
+    names.emplace_back(benchDesignName(BenchDesign::Dense));
+    return names;
+}
+
+inline TDialScene pngBenchScene(const std::string &name)
+{
+    if (name == benchDesignName(BenchDesign::Dense))
+        return benchScene(BenchDesign::Dense);
+    return dialScene(findDialPreset(QString::fromStdString(name))->design);
 }

@@ -30,6 +30,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
+    if (reporter.measuredPng())
+        printPngSizes();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 void comparedRepetitions(benchmark::internal::Benchmark *b)
 {
@@ -29,6 +30,47 @@ double RatioReporter::median(const std::string &name) const
     return it == m_medianMs.end() ? NAN : it->second;
 }
 
+bool RatioReporter::measuredPng() const
+{
+    return !std::isnan(median("export/Default"));
+}
+
+void RatioReporter::printPngRatios() const
+{
+    if (!measuredPng())
+        return;
+    std::printf("\nPNG export 2048, medians of the same run: export / QImage::save (no drawing), "
+                "export / floor\n");
+    std::printf("%-28s %-22s %-22s %-22s %-22s\n", "", "/ save, all cores", "/ save, one core",
+                "/ floor, all cores", "/ floor, one core");
+    const struct
+    {
+        const char *top;
+        const char *bottom;
+    } columns[] = {{"export/", "qimage-save/"},
+                   {"export-1core/", "qimage-save/"},
+                   {"export/", "floor/"},
+                   {"export-1core/", "floor-1core/"}};
+    double worst[std::size(columns)] = {};
+    for (const std::string &design : pngBenchDesigns()) {
+        std::printf("%-28s", design.c_str());
+        for (size_t i = 0; i < std::size(columns); ++i) {
+            const double top = median(columns[i].top + design);
+            const double bottom = median(columns[i].bottom + design);
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%.2fx (%.1f/%.1f ms)", top / bottom, top, bottom);
+            std::printf(" %-22s", std::isnan(top / bottom) ? "-" : cell);
+            if (top / bottom > worst[i])
+                worst[i] = top / bottom;
+        }
+        std::printf("\n");
+    }
+    std::printf("%-28s", "largest");
+    for (const double ratio : worst)
+        std::printf(" %-22.2f", ratio);
+    std::printf("\n%-28s %-22s %-22s %-22s %-22s\n", "goal", "<= 0.35", "<= 0.35", "", "<= 1.3");
+}
+
 void RatioReporter::printRatios() const
 {
     struct Comparison
@@ -38,9 +80,8 @@ void RatioReporter::printRatios() const
         const char *bottom;
         const char *goal;
     };
+    printPngRatios();
     const Comparison comparisons[] = {
-        {"PNG export 2048 / floor", "export/", "floor/", "<= 1.3"},
-        {"QImage::save / PNG export", "qimage-save/", "export/", ">= 5"},
         {"SVG 100 mm / straight QSvgGenerator", "svg/", "svg-straight/", "<= 1.1"},
         {"PDF 100 mm / straight QPdfWriter", "pdf/", "pdf-straight/", "<= 1.1"},
     };

@@ -9,6 +9,9 @@
 // others (see main), and is compared by its median.
 void comparedRepetitions(benchmark::internal::Benchmark *b);
 
+// The PNG files' sizes against QImage::save's, for every preset at 512, 2048 and 8192 pixels.
+void printPngSizes();
+
 // Prints what the console reporter prints and keeps each benchmark's median; at the end,
 // printRatios() sets the comparisons out beside their goals.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -16,8 +19,11 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override;
     void printRatios() const;
+    // Whether the PNG export was among the measurements.
+    bool measuredPng() const;
 
 private:
+    void printPngRatios() const;
     double median(const std::string &name) const;
 
     std::map<std::string, double> m_medianMs;

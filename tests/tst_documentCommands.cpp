@@ -681,14 +681,45 @@ private slots:
     }
 
     // Replacing a file asks first, in the platform's own way.
+    void saveDialogsConfirmOverwriting_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("project") << "SD"
+                                 << "actSaveAs";
+        QTest::newRow("image") << "SaveDialog1"
+                               << "actExportPNG512";
+        QTest::newRow("vector") << "VectorSaveDialog"
+                                << "actExportSvg";
+    }
     void saveDialogsConfirmOverwriting()
     {
+        QFETCH(QString, dialog);
+        QFETCH(QString, command);
         TFormMain w;
-        for (const char *name : {"SD", "SaveDialog1", "VectorSaveDialog"}) {
-            auto *dialog = w.findChild<QFileDialog *>(QString::fromLatin1(name));
-            QVERIFY2(dialog, name);
-            QVERIFY2(!dialog->testOption(QFileDialog::DontConfirmOverwrite), name);
+        // The vector export asks for the size first.
+        const DialogWatch<QDialog> size(w, "DiameterDialog", [](QDialog *d) { d->accept(); });
+        bool confirms = false;
+        whileDialogOpen(
+            w, qPrintable(dialog),
+            [&](QFileDialog *d) { confirms = !d->testOption(QFileDialog::DontConfirmOverwrite); },
+            [&] { action(w, qPrintable(command))->trigger(); });
+        QVERIFY(confirms);
+    }
+
+    // File dialogs take longer to build than the rest of the window: none is built before it
+    // is needed, and each, once built, is the one used from then on.
+    void fileDialogsAreBuiltWhenFirstNeeded()
+    {
+        TFormMain w;
+        QVERIFY(w.findChildren<QFileDialog *>().isEmpty());
+        QFileDialog *first = nullptr;
+        for (int i = 0; i < 2; ++i) {
+            whileDialogOpen(
+                w, "OD", [&](QFileDialog *d) { first = first ? first : d; },
+                [&] { action(w, "actLoad")->trigger(); });
         }
+        QCOMPARE(w.findChildren<QFileDialog *>(), QList<QFileDialog *>{first});
     }
 };
 

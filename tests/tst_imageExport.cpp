@@ -6,7 +6,10 @@
 #include "tinyVolume.h"
 
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <sched.h>
 
 namespace {
 
@@ -19,6 +22,48 @@ double markWidthAt3oClock(const QImage &image)
     for (int y = 0; y < image.height(); ++y)
         covered += qAlpha(image.pixel(x, y)) / 255.0;
     return covered;
+}
+
+// Fails the calling test at the first pixel that does not decode to the straight colour of the
+// pixel drawn, rounded to the nearest (what premultiplies back to exactly that pixel).
+void verifyDecodesToDrawn(const QString &path, const QImage &image)
+{
+    const QImage back = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(back.size(), image.size());
+    const QImage drawn = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < back.height(); ++y) {
+        const auto *read = reinterpret_cast<const QRgb *>(back.constScanLine(y));
+        const auto *want = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        for (int x = 0; x < back.width(); ++x) {
+            if (read[x] != qUnpremultiply(want[x]) || qPremultiply(read[x]) != want[x])
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 read back as %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(want[x], 8, 16)
+                                     .arg(read[x], 8, 16)));
+        }
+    }
+}
+
+// Runs `work` on this thread restricted to its first core, as on a machine with one.
+template <typename Work> void onOneCore(Work work)
+{
+    cpu_set_t all;
+    QCOMPARE(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    QCOMPARE(sched_setaffinity(0, sizeof one, &one), 0);
+    work();
+    QCOMPARE(sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+QImage presetImage(const QString &caption, int pixels)
+{
+    return renderDialImage(dialScene(findDialPreset(caption)->design), pixels);
 }
 
 } // namespace
@@ -103,21 +148,55 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("image.png"));
         QString error;
         QVERIFY2(writeImageFile(image, path, &error), qPrintable(error));
-        const QImage back = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(back.size(), image.size());
-        const QImage drawn = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < back.height(); ++y) {
-            const auto *read = reinterpret_cast<const QRgb *>(back.constScanLine(y));
-            const auto *want = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
-            for (int x = 0; x < back.width(); ++x) {
-                if (qPremultiply(read[x]) != want[x])
-                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 read back as %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(want[x], 8, 16)
-                                         .arg(read[x], 8, 16)));
+        verifyDecodesToDrawn(path, image);
+    }
+
+    // Rows filtered as suits each, whatever the dial: every preset decodes to the pixels drawn.
+    void presetsDecodeToThePixelsDrawn_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<int>("pixels");
+        for (const DialPreset &preset : dialPresets()) {
+            for (const int pixels : {37, 512, 2048}) {
+                const QByteArray tag = preset.caption + QByteArray(" at ")
+                    + QByteArray::number(pixels);
+                QTest::newRow(tag.constData()) << QString::fromUtf8(preset.caption) << pixels;
             }
         }
+    }
+    void presetsDecodeToThePixelsDrawn()
+    {
+        QFETCH(QString, preset);
+        QFETCH(int, pixels);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dial.png"));
+        const QImage image = presetImage(preset, pixels);
+        QVERIFY(writeImageFile(image, path, nullptr));
+        verifyDecodesToDrawn(path, image);
+    }
+
+    // The bands are fixed by the image's size: one core or several write the same file.
+    void pngIsTheSameOnAnyNumberOfCores_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::newRow("a face") << presetImage(QStringLiteral("Speedometer km/h + mph"), 2048);
+        QImage noise(1500, 1500, QImage::Format_ARGB32_Premultiplied);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qPremultiply(random.generate()));
+        QTest::newRow("detail in every band") << noise;
+    }
+    void pngIsTheSameOnAnyNumberOfCores()
+    {
+        QFETCH(QImage, image);
+        QTemporaryDir dir;
+        const QString all = dir.filePath(QStringLiteral("all.png"));
+        const QString one = dir.filePath(QStringLiteral("one.png"));
+        QVERIFY(writeImageFile(image, all, nullptr));
+        onOneCore([&] { QVERIFY(writeImageFile(image, one, nullptr)); });
+        QCOMPARE(readFileBytes(one), readFileBytes(all));
+        verifyDecodesToDrawn(one, image);
     }
 
     // The window keeps one canvas between exports: drawn on again, it holds nothing of the
@@ -158,19 +237,24 @@ private slots:
         QVERIFY(newDialCanvas(0).isNull());
     }
 
+    // Faces too: an opaque face has no runs of one byte until its rows are filtered.
     void pngIsNoLargerThanQtsDefault_data()
     {
         QTest::addColumn<QString>("preset");
-        QTest::newRow("Default") << "Default";
-        QTest::newRow("Grid 360") << "Grid 360";
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("Default") << "Default" << 2048;
+        QTest::newRow("Grid 360") << "Grid 360" << 2048;
+        QTest::newRow("red band, a face") << "Speedometer 220 red band" << 2048;
+        QTest::newRow("two rings on a face") << "Speedometer km/h + mph" << 2048;
+        QTest::newRow("two rings on a face, small") << "Speedometer km/h + mph" << 512;
     }
 
     void pngIsNoLargerThanQtsDefault()
     {
         QFETCH(QString, preset);
+        QFETCH(int, pixels);
         QTemporaryDir dir;
-        TGridHelper g = dialModel(findDialPreset(preset)->design);
-        const QImage image = renderDialImage(g, 2048);
+        const QImage image = presetImage(preset, pixels);
         const QString ours = dir.filePath(QStringLiteral("ours.png"));
         const QString qts = dir.filePath(QStringLiteral("qt.png"));
         QVERIFY(writeImageFile(image, ours, nullptr));

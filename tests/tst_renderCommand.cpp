@@ -7,9 +7,9 @@
 #include "isolatedSettings.h"
 #include "main.h"
 #include "projectFile.h"
+#include "renderRun.h"
 #include "tinyVolume.h"
 
-#include <QProcess>
 #include <QSvgRenderer>
 #include <QtTest>
 
@@ -17,29 +17,11 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = RenderRun;
 
-// Runs quorvel-render as a user would on a server: no display of any kind.
 Run render(const QStringList &arguments)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUORVEL_RENDER), arguments);
-    Run run;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = p.exitCode();
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+    return runRender(arguments);
 }
 
 QString fixture(const char *name)
@@ -304,7 +286,7 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         for (const char *option :
              {"--preset", "--set", "--size", "--diameter-mm", "--black", "--labels",
-              "--cut-outline", "--output", "--list-presets", "--list-keys"})
+              "--cut-outline", "--output", "--batch", "--list-presets", "--list-keys"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
 
         const Run version = render({QStringLiteral("--version")});

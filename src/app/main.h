@@ -165,6 +165,10 @@ private:
     // the one used last.
     QString dialogFolder(const QString &kind) const;
     void rememberDialogFolder(const QString &kind, const QString &path);
+    QFileDialog *projectSaveDialog();
+    QFileDialog *projectOpenDialog();
+    QFileDialog *imageSaveDialog();
+    QFileDialog *vectorSaveDialog();
     void actNewExecute();
     void actSaveExecute();
     void actSaveAsExecute();
@@ -218,6 +222,8 @@ private:
     QAction *actPresetDefault = nullptr;
     QAction *actSendStatistics = nullptr;
     QAction *actSingleStrokeLabels = nullptr;
+    // The file dialogs, each built when first needed (building them takes longer than the
+    // rest of the window) and kept from then on; use them through the functions below.
     QFileDialog *SD = nullptr;             // project save dialog
     QFileDialog *OD = nullptr;             // project open dialog
     QFileDialog *SaveDialog1 = nullptr;    // image export dialog

@@ -81,11 +81,17 @@ void TFormMain::createExportActions()
     QAction *any = addAction(menuFile, "actExportPng", "&Export: PNG\u2026",
                              "Export as PNG of any size, in black or the design's colours");
     connect(any, &QAction::triggered, this, &TFormMain::actExportPngAnyExecute);
+}
 
-    SaveDialog1 = new QFileDialog(this, tr("Export image"));
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setDefaultSuffix(QStringLiteral("png"));
+QFileDialog *TFormMain::imageSaveDialog()
+{
+    if (!SaveDialog1) {
+        SaveDialog1 = new QFileDialog(this, tr("Export image"));
+        SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1->setDefaultSuffix(QStringLiteral("png"));
+    }
+    return SaveDialog1;
 }
 
 void TFormMain::actExportPNG512Execute()
@@ -125,13 +131,14 @@ void TFormMain::exportPNG(float size, bool blackInk, double diameterMm)
     emit exportRequested(pix);
 
     const QString pixels = QString::number(double(size));
-    SaveDialog1->setDirectory(dialogFolder(ImageKind));
-    SaveDialog1->selectFile(m_document->filePath().isEmpty()
-                                ? timeStamp() + QStringLiteral(" - %1 - grid.png").arg(pixels)
-                                : exportBaseName() + QStringLiteral(" - %1.png").arg(pixels));
-    if (SaveDialog1->exec() != QDialog::Accepted)
+    QFileDialog *dialog = imageSaveDialog();
+    dialog->setDirectory(dialogFolder(ImageKind));
+    dialog->selectFile(m_document->filePath().isEmpty()
+                           ? timeStamp() + QStringLiteral(" - %1 - grid.png").arg(pixels)
+                           : exportBaseName() + QStringLiteral(" - %1.png").arg(pixels));
+    if (dialog->exec() != QDialog::Accepted)
         return;
-    const QString path = SaveDialog1->selectedFiles().value(0);
+    const QString path = dialog->selectedFiles().value(0);
     rememberDialogFolder(ImageKind, path);
     QString error;
     if (!exportImage(path, size, &error, blackInk, diameterMm)) {
@@ -173,9 +180,16 @@ void TFormMain::createVectorExportActions()
         QAction *action = addAction(menuFile, format.action, format.caption, format.hint);
         connect(action, &QAction::triggered, this, [this, i] { exportVectorFile(i); });
     }
-    m_vectorDialog = new QFileDialog(this, tr("Export vector image"));
-    m_vectorDialog->setObjectName(QStringLiteral("VectorSaveDialog"));
-    m_vectorDialog->setAcceptMode(QFileDialog::AcceptSave);
+}
+
+QFileDialog *TFormMain::vectorSaveDialog()
+{
+    if (!m_vectorDialog) {
+        m_vectorDialog = new QFileDialog(this, tr("Export vector image"));
+        m_vectorDialog->setObjectName(QStringLiteral("VectorSaveDialog"));
+        m_vectorDialog->setAcceptMode(QFileDialog::AcceptSave);
+    }
+    return m_vectorDialog;
 }
 
 void TFormMain::exportVectorFile(int formatIndex)
@@ -189,17 +203,18 @@ void TFormMain::exportVectorFile(int formatIndex)
     const double mm = options.diameterMm;
 
     const QString suffix = QString::fromLatin1(format.suffix);
-    m_vectorDialog->setNameFilters({tr(format.filter), QFileDialog::tr("All files (*)")});
-    m_vectorDialog->setDefaultSuffix(suffix);
+    QFileDialog *dialog = vectorSaveDialog();
+    dialog->setNameFilters({tr(format.filter), QFileDialog::tr("All files (*)")});
+    dialog->setDefaultSuffix(suffix);
     const QString millimetres = QLocale::c().toString(mm);
-    m_vectorDialog->setDirectory(dialogFolder(ImageKind));
-    m_vectorDialog->selectFile(
+    dialog->setDirectory(dialogFolder(ImageKind));
+    dialog->selectFile(
         m_document->filePath().isEmpty()
             ? QStringLiteral("%1 - %2 mm - grid.%3").arg(timeStamp(), millimetres, suffix)
             : QStringLiteral("%1 - %2 mm.%3").arg(exportBaseName(), millimetres, suffix));
-    if (m_vectorDialog->exec() != QDialog::Accepted)
+    if (dialog->exec() != QDialog::Accepted)
         return;
-    const QString path = m_vectorDialog->selectedFiles().value(0);
+    const QString path = dialog->selectedFiles().value(0);
     rememberDialogFolder(ImageKind, path);
     QString error;
     if (!exportVector(path, options, &error)) {

@@ -105,9 +105,20 @@ void TFormMain::createFileActions()
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+}
 
-    SD = projectDialog(this, QFileDialog::AcceptSave, "SD", tr("Save project"));
-    OD = projectDialog(this, QFileDialog::AcceptOpen, "OD", tr("Load project"));
+QFileDialog *TFormMain::projectSaveDialog()
+{
+    if (!SD)
+        SD = projectDialog(this, QFileDialog::AcceptSave, "SD", tr("Save project"));
+    return SD;
+}
+
+QFileDialog *TFormMain::projectOpenDialog()
+{
+    if (!OD)
+        OD = projectDialog(this, QFileDialog::AcceptOpen, "OD", tr("Load project"));
+    return OD;
 }
 
 void TFormMain::createEditActions()
@@ -181,15 +192,16 @@ bool TFormMain::saveAs()
     // A number typed and not committed yet counts: the user sees it in the field.
     m_panel->commitTyping();
     // A design with a file is offered under that name; a new one under a fresh name.
+    QFileDialog *dialog = projectSaveDialog();
     if (m_document->filePath().isEmpty()) {
-        SD->setDirectory(dialogFolder(ProjectKind));
-        SD->selectFile(timeStamp() + QStringLiteral(" - grid.kvorn"));
+        dialog->setDirectory(dialogFolder(ProjectKind));
+        dialog->selectFile(timeStamp() + QStringLiteral(" - grid.kvorn"));
     } else {
-        SD->selectFile(m_document->filePath());
+        dialog->selectFile(m_document->filePath());
     }
-    if (SD->exec() != QDialog::Accepted)
+    if (dialog->exec() != QDialog::Accepted)
         return false;
-    const QString path = SD->selectedFiles().value(0);
+    const QString path = dialog->selectedFiles().value(0);
     rememberDialogFolder(ProjectKind, path);
     QString error;
     if (!saveProject(path, &error)) {
@@ -203,10 +215,11 @@ void TFormMain::actLoadExecute()
 {
     if (!maybeSave())
         return;
-    OD->setDirectory(dialogFolder(ProjectKind));
-    if (OD->exec() != QDialog::Accepted)
+    QFileDialog *dialog = projectOpenDialog();
+    dialog->setDirectory(dialogFolder(ProjectKind));
+    if (dialog->exec() != QDialog::Accepted)
         return;
-    const QString path = OD->selectedFiles().value(0);
+    const QString path = dialog->selectedFiles().value(0);
     rememberDialogFolder(ProjectKind, path);
     QString error;
     if (!loadProject(path, &error))

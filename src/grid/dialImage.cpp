@@ -4,8 +4,8 @@
 
 #include "dialOutput.h"
 #include "gridDrawHelper.h"
+#include "outputFile.h"
 #include "pngWriter.h"
-#include "saveFile.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -138,7 +138,8 @@ QString rasterFormatProblem(const QString &path)
     return {};
 }
 
-bool writeImageFile(const QImage &image, const QString &path, QString *error, double pixelsPerMetre)
+bool writeImageFile(const QImage &image, const QString &path, QString *error, double pixelsPerMetre,
+                    TOutputBatch *batch)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -153,28 +154,24 @@ bool writeImageFile(const QImage &image, const QString &path, QString *error, do
     const QByteArray format = imageFormatOf(path);
     const bool png = format == "png";
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    TOutputFile file(path, batch);
     QString reason;
+    if (!file.open(&reason))
+        return fail(reason);
     if (png) {
-        if (!writePng(image, file, &reason, pixelsPerMetre)) {
-            file.cancelWriting();
+        if (!writePng(image, file.device(), &reason, pixelsPerMetre))
             return fail(reason);
-        }
     } else {
-        QImageWriter writer(&file, format);
+        QImageWriter writer(&file.device(), format);
         QImage placed = image;
         if (pixelsPerMetre > 0) {
             placed.setDotsPerMeterX(int(std::lround(pixelsPerMetre)));
             placed.setDotsPerMeterY(int(std::lround(pixelsPerMetre)));
         }
-        if (!writer.write(placed)) {
-            file.cancelWriting();
+        if (!writer.write(placed))
             return fail(writer.errorString());
-        }
     }
-    if (!commitSaveFile(file, &reason))
+    if (!file.commit(&reason))
         return fail(reason);
     return true;
 }

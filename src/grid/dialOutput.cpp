@@ -5,7 +5,7 @@
 #include "dxfCanvas.h"
 #include "gridDrawHelper.h"
 #include "labelFont.h"
-#include "linkedSaveFile.h"
+#include "outputFile.h"
 #include "painterCanvas.h"
 #include "saveFile.h"
 #include "singleStroke.h"
@@ -107,7 +107,8 @@ QString describe(double diameterMm)
 
 // Opens `path` for an atomic write, lets `paint` draw on a device over it and commits.
 template <typename Paint>
-bool writeVector(const QString &path, double diameterMm, QString *error, Paint paint)
+bool writeVector(const QString &path, double diameterMm, QString *error, TOutputBatch *batch,
+                 Paint paint)
 {
     auto fail = [&](const QString &reason) {
         if (error)
@@ -117,7 +118,7 @@ bool writeVector(const QString &path, double diameterMm, QString *error, Paint p
     if (const QString problem = diameterProblem(diameterMm); !problem.isEmpty())
         return fail(problem);
     // A process killed while it writes leaves no temporary file beside the output.
-    LinkedSaveFile file(path);
+    TOutputFile file(path, batch);
     QString reason;
     if (!file.open(&reason))
         return fail(reason);
@@ -181,9 +182,9 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi)
 }
 
 bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
-                  const SurfaceOptions &surface)
+                  const SurfaceOptions &surface, TOutputBatch *batch)
 {
-    return writeVector(path, diameterMm, error, [&](QIODevice &file) {
+    return writeVector(path, diameterMm, error, batch, [&](QIODevice &file) {
         const bool text = surface.labels == LabelMode::Text;
         // Written aside first where the font names are to go.
         QBuffer buffer;
@@ -217,9 +218,9 @@ bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm
 }
 
 bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
-                  const SurfaceOptions &surface)
+                  const SurfaceOptions &surface, TOutputBatch *batch)
 {
-    return writeVector(path, diameterMm, error, [&](QIODevice &device) {
+    return writeVector(path, diameterMm, error, batch, [&](QIODevice &device) {
         QPdfWriter pdf(&device);
         pdf.setCreator(QStringLiteral("Quorvel"));
         pdf.setTitle(describe(diameterMm));
@@ -241,9 +242,9 @@ bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm
 }
 
 bool writeDialDxf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
-                  const SurfaceOptions &surface)
+                  const SurfaceOptions &surface, TOutputBatch *batch)
 {
-    return writeVector(path, diameterMm, error, [&](QIODevice &file) {
+    return writeVector(path, diameterMm, error, batch, [&](QIODevice &file) {
         TDialScene copy = dial; // drawing derives geometry into the model
         copy.setSize(float(LayoutUnits), float(LayoutUnits));
         TDxfCanvas canvas(LayoutUnits, diameterMm, copy.ringCount());
@@ -339,7 +340,7 @@ TDialScene dialInInk(const TDialScene &dial, TAlphaColor ink)
 }
 
 bool writeDialFile(const TDialScene &model, const QString &path, const DialOutputOptions &options,
-                   QString *error)
+                   QString *error, TOutputBatch *batch)
 {
     std::optional<TDialScene> inked;
     if (options.blackInk)
@@ -354,15 +355,16 @@ bool writeDialFile(const TDialScene &model, const QString &path, const DialOutpu
     }
     switch (format) {
     case DialFileFormat::Svg:
-        return writeDialSvg(grid, path, options.diameterMm, error, surface);
+        return writeDialSvg(grid, path, options.diameterMm, error, surface, batch);
     case DialFileFormat::Pdf:
-        return writeDialPdf(grid, path, options.diameterMm, error, surface);
+        return writeDialPdf(grid, path, options.diameterMm, error, surface, batch);
     case DialFileFormat::Dxf:
-        return writeDialDxf(grid, path, options.diameterMm, error, surface);
+        return writeDialDxf(grid, path, options.diameterMm, error, surface, batch);
     case DialFileFormat::Raster:
         break;
     }
     if (!checkDialOutputPath(path, error))
         return false;
-    return writeImageFile(renderDialImage(grid, options.pixels, nullptr, surface), path, error);
+    return writeImageFile(renderDialImage(grid, options.pixels, nullptr, surface), path, error, 0,
+                          batch);
 }

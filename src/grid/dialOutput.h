@@ -11,6 +11,7 @@
 #include <optional>
 
 class QPainter;
+class TOutputBatch;
 
 // Files a dial can be written to, told apart by the file name's extension.
 enum class DialFileFormat { Raster, Svg, Pdf, Dxf };
@@ -45,16 +46,17 @@ QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi);
 
 // Vector output at a physical diameter; the SVG measures exactly that, the PDF page is the
 // dial's square rounded up to whole points with the dial in its middle, the DXF drawing is in
-// millimetres about the dial's centre. Written atomically. `surface` says how labels and the
-// outline are written; its diameter is `diameterMm`. An SVG names the font families labels are
-// drawn in, those this machine stands in for missing ones included; with labels as outlines or
-// strokes it names none.
+// millimetres about the dial's centre. Written atomically, and made durable at once or, in a
+// batch, when the batch finishes. `surface` says how labels and the outline are written; its
+// diameter is `diameterMm`. An SVG names the font families labels are drawn in, those this
+// machine stands in for missing ones included; with labels as outlines or strokes it names
+// none.
 bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
-                  const SurfaceOptions &surface = {});
+                  const SurfaceOptions &surface = {}, TOutputBatch *batch = nullptr);
 bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
-                  const SurfaceOptions &surface = {});
+                  const SurfaceOptions &surface = {}, TOutputBatch *batch = nullptr);
 bool writeDialDxf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
-                  const SurfaceOptions &surface = {});
+                  const SurfaceOptions &surface = {}, TOutputBatch *batch = nullptr);
 
 // How the command line and the settings name the ways of writing labels: "text", "outlines",
 // "stroke".
@@ -89,4 +91,4 @@ QString labelOutputProblem(const TDialScene &dial, const SurfaceOptions &surface
 
 // Any of the formats above, chosen by the extension.
 bool writeDialFile(const TDialScene &dial, const QString &path, const DialOutputOptions &options,
-                   QString *error);
+                   QString *error, TOutputBatch *batch = nullptr);

@@ -12,21 +12,39 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
 // Rows are deflated in bands of about this many raw bytes, each band on its own and in
-// parallel where there are cores for it. With run-length matching (distance one) a band
-// loses nothing by starting afresh; the bands, and so the file, are the same on every machine.
+// parallel where there are cores for it. Run-length matching (distance one) loses nothing by
+// starting afresh; the bands, and so the file, depend on the image's size alone.
 constexpr size_t BandBytes = 2 * 1024 * 1024;
 constexpr size_t OutputStep = 64 * 1024;
+// A band that run-length deflate leaves at more than this share of its raw size is full of
+// detail (labels and marks on a face, a small image): there, matches further back pay, and the
+// band is deflated a second time with them. Dials at export sizes hardly ever need it.
+constexpr size_t DetailShare = 32;
+constexpr int MatchLevel = 4;
+
+enum PngFilter : unsigned char { FilterNone = 0, FilterSub = 1, FilterUp = 2 };
+constexpr size_t PixelBytes = 4;
 
 void appendBigEndian(Bytes &out, quint32 value)
 {
@@ -35,40 +53,180 @@ void appendBigEndian(Bytes &out, quint32 value)
     out.insert(out.end(), p, p + 4);
 }
 
-void appendChunk(Bytes &out, const char type[4], const unsigned char *data, size_t length)
+bool writeChunk(QIODevice &device, const char type[4], const unsigned char *data, size_t length)
 {
-    appendBigEndian(out, quint32(length));
+    Bytes head;
+    appendBigEndian(head, quint32(length));
     const auto *t = reinterpret_cast<const unsigned char *>(type);
-    out.insert(out.end(), t, t + 4);
-    if (length)
-        out.insert(out.end(), data, data + length);
+    head.insert(head.end(), t, t + 4);
     uLong crc = crc32(0, t, 4);
     if (length)
         crc = crc32(crc, data, uInt(length));
-    appendBigEndian(out, quint32(crc));
+    Bytes tail;
+    appendBigEndian(tail, quint32(crc));
+    auto put = [&](const unsigned char *bytes, size_t count) {
+        return count == 0
+            || device.write(reinterpret_cast<const char *>(bytes), qint64(count)) == qint64(count);
+    };
+    return put(head.data(), head.size()) && put(data, length) && put(tail.data(), tail.size());
 }
 
-// One PNG row of straight-alpha R, G, B, A bytes after a filter byte of 0 ("none").
-void convertRow(const QRgb *source, int width, unsigned char *row)
+// A premultiplied pixel's straight-alpha R, G, B, A bytes.
+void straightPixel(QRgb pixel, unsigned char *rgba)
 {
-    *row++ = 0;
-    for (int x = 0; x < width; ++x) {
-        // Rounded to the nearest straight colour, so that premultiplying it again gives back
-        // exactly the pixel drawn (Qt's own converters differ from CPU to CPU in the last bit).
-        const QRgb c = qUnpremultiply(source[x]);
-        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-            // A, R, G, B from the top byte down becomes R, G, B, A in memory: swap red and blue.
-            const quint32 rgba = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
-            std::memcpy(row, &rgba, 4);
-            row += 4;
-        } else {
-            *row++ = uchar(qRed(c));
-            *row++ = uchar(qGreen(c));
-            *row++ = uchar(qBlue(c));
-            *row++ = uchar(qAlpha(c));
-        }
+    // Rounded to the nearest straight colour, so that premultiplying it again gives back
+    // exactly the pixel drawn (Qt's own converters differ from CPU to CPU in the last bit).
+    const QRgb c = qUnpremultiply(pixel);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        // A, R, G, B from the top byte down becomes R, G, B, A in memory: swap red and blue.
+        const quint32 swapped = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+        std::memcpy(rgba, &swapped, 4);
+    } else {
+        rgba[0] = uchar(qRed(c));
+        rgba[1] = uchar(qGreen(c));
+        rgba[2] = uchar(qBlue(c));
+        rgba[3] = uchar(qAlpha(c));
     }
 }
+
+// Straight-alpha R, G, B, A bytes of a row of premultiplied pixels.
+void straightRow(const QRgb *source, int width, unsigned char *row)
+{
+    int x = 0;
+#if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // Dials are mostly transparent, or opaque where a face lies: such pixels stay as they are
+    // but for red and blue changing places, four at a time.
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i greenAlpha = _mm_set1_epi32(int(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= width; x += 4, row += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+        const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(c, alpha), alpha);
+        const __m128i clear = _mm_cmpeq_epi32(c, _mm_setzero_si128());
+        if (_mm_movemask_epi8(_mm_or_si128(opaque, clear)) != 0xFFFF) {
+            for (int i = 0; i < 4; ++i)
+                straightPixel(source[x + i], row + 4 * i);
+            continue;
+        }
+        const __m128i swapped = _mm_or_si128(
+            _mm_and_si128(c, greenAlpha),
+            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 16), low),
+                         _mm_slli_epi32(_mm_and_si128(c, low), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row), swapped);
+    }
+#endif
+    for (; x < width; ++x, row += 4)
+        straightPixel(source[x], row);
+}
+
+unsigned absoluteByte(unsigned char difference)
+{
+    return difference < 128 ? difference : 256u - difference;
+}
+
+#ifdef __SSE2__
+// |x| of each byte taken as signed: the smaller of x and -x as unsigned bytes.
+__m128i absoluteBytes(__m128i x)
+{
+    return _mm_min_epu8(x, _mm_sub_epi8(_mm_setzero_si128(), x));
+}
+
+quint64 laneSum(__m128i sums)
+{
+    quint64 lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes), sums);
+    return lanes[0] + lanes[1];
+}
+#endif
+
+// Two rows of straight bytes, the row being filtered and the one above it, each with a
+// transparent pixel before its first that "sub" takes as the first pixel's left neighbour.
+// Above the first row of the image lies a row of zeros, as PNG has it.
+class RowFilter
+{
+public:
+    explicit RowFilter(int width)
+        : m_bytes(size_t(width) * PixelBytes)
+        , m_storage(2 * (Margin + m_bytes))
+        , m_filtered(1 + m_bytes)
+    {
+        m_above = m_storage.data() + Margin;
+        m_row = m_above + m_bytes + Margin;
+    }
+
+    unsigned char *above() { return m_above; }
+    unsigned char *row() { return m_row; }
+    void next() { std::swap(m_above, m_row); }
+
+    // The row filtered, its filter's byte first: the filter with the least sum of absolute
+    // differences (the usual rule), the first of them on a tie.
+    const Bytes &filtered()
+    {
+        const unsigned char filter = choose();
+        unsigned char *out = m_filtered.data();
+        *out++ = filter;
+        if (filter == FilterNone) {
+            std::memcpy(out, m_row, m_bytes);
+            return m_filtered;
+        }
+        const unsigned char *minus = filter == FilterSub ? m_row - PixelBytes : m_above;
+        size_t i = 0;
+#ifdef __SSE2__
+        for (; i + 16 <= m_bytes; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_row + i));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i *>(minus + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_sub_epi8(x, y));
+        }
+#endif
+        for (; i < m_bytes; ++i)
+            out[i] = static_cast<unsigned char>(m_row[i] - minus[i]);
+        return m_filtered;
+    }
+
+private:
+    static constexpr size_t Margin = 16;
+
+    unsigned char choose() const
+    {
+        quint64 none = 0;
+        quint64 sub = 0;
+        quint64 up = 0;
+        size_t i = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        __m128i sumNone = zero;
+        __m128i sumSub = zero;
+        __m128i sumUp = zero;
+        for (; i + 16 <= m_bytes; i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_row + i));
+            const __m128i left = _mm_loadu_si128(
+                reinterpret_cast<const __m128i *>(m_row + i - PixelBytes));
+            const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_above + i));
+            sumNone = _mm_add_epi64(sumNone, _mm_sad_epu8(absoluteBytes(x), zero));
+            sumSub = _mm_add_epi64(sumSub,
+                                   _mm_sad_epu8(absoluteBytes(_mm_sub_epi8(x, left)), zero));
+            sumUp = _mm_add_epi64(sumUp, _mm_sad_epu8(absoluteBytes(_mm_sub_epi8(x, top)), zero));
+        }
+        none = laneSum(sumNone);
+        sub = laneSum(sumSub);
+        up = laneSum(sumUp);
+#endif
+        for (; i < m_bytes; ++i) {
+            none += absoluteByte(m_row[i]);
+            sub += absoluteByte(static_cast<unsigned char>(m_row[i] - m_row[i - PixelBytes]));
+            up += absoluteByte(static_cast<unsigned char>(m_row[i] - m_above[i]));
+        }
+        if (none <= sub && none <= up)
+            return FilterNone;
+        return sub <= up ? FilterSub : FilterUp;
+    }
+
+    size_t m_bytes;
+    Bytes m_storage;
+    Bytes m_filtered;
+    unsigned char *m_above = nullptr;
+    unsigned char *m_row = nullptr;
+};
 
 struct Band
 {
@@ -81,78 +239,185 @@ struct Band
     bool ok = false;
 };
 
-// Deflates a band of rows as raw deflate data that the next band can follow: a sync flush
-// ends every band but the last, which ends the stream.
-void deflateBand(const QImage &image, Band &band)
+// Deflates a band's filtered rows as raw deflate data that the next band can follow: a sync
+// flush ends every band but the last, which ends the stream. With `adler`, their checksum too.
+bool deflateRows(const PngRowReader &readRow, int width, const Band &band, int level, int strategy,
+                 Bytes &out, uLong *adler)
 {
-    // Drawing leaves the vector registers in a state that slows zlib down three times; new
-    // threads inherit that state from the one that drew.
-    clearUpperVectorState();
     z_stream zs{};
-    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
-        return;
-    const int width = image.width();
-    Bytes row(size_t(width) * 4 + 1);
+    if (deflateInit2(&zs, level, Z_DEFLATED, -15, 8, strategy) != Z_OK)
+        return false;
+    const std::unique_ptr<z_stream, int (*)(z_stream *)> end(&zs, deflateEnd);
+    RowFilter rows(width);
+    if (band.firstRow > 0)
+        readRow(band.firstRow - 1, rows.above());
     unsigned char chunk[OutputStep];
-    bool failed = false;
     auto pump = [&](int flush) {
         do {
             zs.next_out = chunk;
             zs.avail_out = uInt(sizeof chunk);
-            const int rc = deflate(&zs, flush);
-            if (rc == Z_STREAM_ERROR) {
-                failed = true;
-                return;
-            }
-            band.deflated.insert(band.deflated.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
+            if (deflate(&zs, flush) == Z_STREAM_ERROR)
+                return false;
+            out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
         } while (zs.avail_out == 0);
+        return true;
     };
-    for (int y = band.firstRow; y < band.firstRow + band.rows && !failed; ++y) {
-        convertRow(reinterpret_cast<const QRgb *>(image.constScanLine(y)), width, row.data());
+    for (int y = band.firstRow; y < band.firstRow + band.rows; ++y) {
+        readRow(y, rows.row());
+        const Bytes &filtered = rows.filtered();
         // The checksum from libdeflate, several times faster than zlib's own; the same sum.
-        band.adler = libdeflate_adler32(uint32_t(band.adler), row.data(), row.size());
-        band.rawLength += row.size();
-        zs.next_in = row.data();
-        zs.avail_in = uInt(row.size());
-        pump(Z_NO_FLUSH);
+        if (adler)
+            *adler = libdeflate_adler32(uint32_t(*adler), filtered.data(), filtered.size());
+        zs.next_in = const_cast<unsigned char *>(filtered.data());
+        zs.avail_in = uInt(filtered.size());
+        if (!pump(Z_NO_FLUSH))
+            return false;
+        rows.next();
     }
-    if (!failed)
-        pump(band.last ? Z_FINISH : Z_SYNC_FLUSH);
-    deflateEnd(&zs);
-    band.ok = !failed;
+    return pump(band.last ? Z_FINISH : Z_SYNC_FLUSH);
 }
 
-void deflateBands(const QImage &image, std::vector<Band> &bands)
+void deflateBand(const PngRowReader &readRow, int width, Band &band)
 {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < bands.size(); i = next++) {
-            try {
-                deflateBand(image, bands[i]);
-            } catch (const std::bad_alloc &) {
-                bands[i].ok = false; // reported as out of memory
-            }
+    // Drawing leaves the vector registers in a state that slows zlib down three times; new
+    // threads inherit that state from the one that drew.
+    clearUpperVectorState();
+    band.rawLength = size_t(band.rows) * (size_t(width) * PixelBytes + 1);
+    band.ok = deflateRows(readRow, width, band, Z_DEFAULT_COMPRESSION, Z_RLE, band.deflated,
+                          &band.adler);
+    if (!band.ok || band.deflated.size() <= band.rawLength / DetailShare)
+        return;
+    Bytes matched;
+    if (deflateRows(readRow, width, band, MatchLevel, Z_DEFAULT_STRATEGY, matched, nullptr)
+        && matched.size() < band.deflated.size())
+        band.deflated.swap(matched);
+}
+
+// The cores this thread may run on (a process restricted to one core encodes on one).
+unsigned usableCores()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return unsigned(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Bands finished by any thread, handed on in order by the one that writes.
+class BandQueue
+{
+public:
+    BandQueue(std::vector<Band> &bands, const PngRowReader &readRow, int width)
+        : m_bands(bands)
+        , m_done(bands.size(), false)
+        , m_readRow(readRow)
+        , m_width(width)
+    {}
+
+    // Deflates the next band nobody has taken; false when there is none left.
+    bool work()
+    {
+        const size_t i = m_next++;
+        if (i >= m_bands.size())
+            return false;
+        try {
+            deflateBand(m_readRow, m_width, m_bands[i]);
+        } catch (const std::bad_alloc &) {
+            m_bands[i].ok = false; // reported as out of memory
         }
-    };
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done[i] = true;
+        }
+        m_finished.notify_all();
+        return true;
+    }
+
+    // Waits for band i, working on others meanwhile.
+    Band &await(size_t i)
+    {
+        while (!isDone(i) && work()) {}
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_finished.wait(lock, [&] { return bool(m_done[i]); });
+        return m_bands[i];
+    }
+
+    // Leaves the bands not started yet undone.
+    void stop() { m_next = m_bands.size(); }
+
+private:
+    bool isDone(size_t i)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_done[i];
+    }
+
+    std::vector<Band> &m_bands;
+    std::vector<bool> m_done;
+    const PngRowReader &m_readRow;
+    const int m_width;
+    std::atomic<size_t> m_next{0};
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+};
+
+} // namespace
+
+bool deflatePngRows(int width, int height, const PngRowReader &readRow,
+                    const PngStreamWriter &write)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const size_t rowBytes = size_t(width) * PixelBytes + 1;
+    const int rowsPerBand = int(std::max<size_t>(1, BandBytes / rowBytes));
+    std::vector<Band> bands;
+    for (int y = 0; y < height; y += rowsPerBand) {
+        Band band;
+        band.firstRow = y;
+        band.rows = std::min(rowsPerBand, height - y);
+        bands.push_back(std::move(band));
+    }
+    bands.back().last = true;
+
+    BandQueue queue(bands, readRow, width);
     // The calling thread works too; helpers are only a gain, so a system that refuses a
     // thread leaves the work to the ones there are.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>(bands.size(), cores) - 1;
+    const size_t helpers = std::min<size_t>(bands.size(), usableCores()) - 1;
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (size_t i = 0; i < helpers; ++i) {
         try {
-            threads.emplace_back(work);
+            threads.emplace_back([&queue] {
+                while (queue.work()) {}
+            });
         } catch (const std::system_error &) {
             break;
         }
     }
-    work();
+
+    // The zlib stream around the bands: its header, the bands, the Adler-32 of all rows.
+    bool ok = true;
+    uLong adler = 1;
+    for (size_t i = 0; i < bands.size() && ok; ++i) {
+        Band &band = queue.await(i);
+        ok = band.ok;
+        if (ok) {
+            adler = i == 0 ? band.adler
+                           : adler32_combine(adler, band.adler, z_off_t(band.rawLength));
+            if (i == 0)
+                band.deflated.insert(band.deflated.begin(), {0x78, 0x9C});
+            if (band.last)
+                appendBigEndian(band.deflated, quint32(adler));
+            ok = write(band.deflated.data(), band.deflated.size());
+        }
+        Bytes().swap(band.deflated);
+    }
+    queue.stop();
     for (std::thread &t : threads)
         t.join();
+    return ok;
 }
-
-} // namespace
 
 bool writePng(const QImage &source, QIODevice &device, QString *error, double pixelsPerMetre)
 {
@@ -172,58 +437,44 @@ bool writePng(const QImage &source, QIODevice &device, QString *error, double pi
     if (image->isNull())
         return fail(QStringLiteral("out of memory."));
 
-    // The bands and the file are built in memory, a small part of the image's size.
+    // Only the compressed bands are held in memory, each until it is written.
     try {
         const int width = image->width();
         const int height = image->height();
-        const size_t rowBytes = size_t(width) * 4 + 1;
-        const int rowsPerBand = int(std::max<size_t>(1, BandBytes / rowBytes));
-        std::vector<Band> bands;
-        for (int y = 0; y < height; y += rowsPerBand) {
-            Band band;
-            band.firstRow = y;
-            band.rows = std::min(rowsPerBand, height - y);
-            bands.push_back(std::move(band));
-        }
-        bands.back().last = true;
-        deflateBands(*image, bands);
-
-        Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         Bytes header;
         appendBigEndian(header, quint32(width));
         appendBigEndian(header, quint32(height));
-        // 8 bits a channel, colour with alpha, deflate, adaptive filtering (all "none"), no
-        // interlace.
+        // 8 bits a channel, colour with alpha, deflate, adaptive filtering, no interlace.
         header.insert(header.end(), {8, 6, 0, 0, 0});
-        appendChunk(png, "IHDR", header.data(), header.size());
-        if (pixelsPerMetre > 0) {
+        bool written = device.write(reinterpret_cast<const char *>(signature), sizeof signature)
+                == qint64(sizeof signature)
+            && writeChunk(device, "IHDR", header.data(), header.size());
+        if (written && pixelsPerMetre > 0) {
             const auto perMetre = quint32(std::clamp(std::lround(pixelsPerMetre), 1L, 0x7FFFFFFFL));
             Bytes physical;
             appendBigEndian(physical, perMetre);
             appendBigEndian(physical, perMetre);
             physical.push_back(1); // the unit is the metre
-            appendChunk(png, "pHYs", physical.data(), physical.size());
+            written = writeChunk(device, "pHYs", physical.data(), physical.size());
         }
+        if (!written)
+            return fail(device.errorString());
 
-        // The zlib stream around the bands: its header, the bands, the Adler-32 of all rows.
-        uLong adler = 1;
-        for (size_t i = 0; i < bands.size(); ++i) {
-            Band &band = bands[i];
-            if (!band.ok)
-                return fail(QStringLiteral("out of memory."));
-            adler = i == 0 ? band.adler
-                           : adler32_combine(adler, band.adler, z_off_t(band.rawLength));
-            if (i == 0)
-                band.deflated.insert(band.deflated.begin(), {0x78, 0x9C});
-            if (band.last)
-                appendBigEndian(band.deflated, quint32(adler));
-            appendChunk(png, "IDAT", band.deflated.data(), band.deflated.size());
-            Bytes().swap(band.deflated);
-        }
-        appendChunk(png, "IEND", nullptr, 0);
-
-        if (device.write(reinterpret_cast<const char *>(png.data()), qint64(png.size()))
-            != qint64(png.size()))
+        const bool deflated = deflatePngRows(
+            width, height,
+            [image, width](int y, unsigned char *rgba) {
+                straightRow(reinterpret_cast<const QRgb *>(image->constScanLine(y)), width, rgba);
+            },
+            [&](const unsigned char *data, size_t length) {
+                written = writeChunk(device, "IDAT", data, length);
+                return written;
+            });
+        if (!written)
+            return fail(device.errorString());
+        if (!deflated)
+            return fail(QStringLiteral("out of memory."));
+        if (!writeChunk(device, "IEND", nullptr, 0))
             return fail(device.errorString());
         return true;
     } catch (const std::bad_alloc &) {

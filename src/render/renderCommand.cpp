@@ -4,6 +4,7 @@
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
 #include "projectFile.h"
+#include "renderBatch.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,9 +29,10 @@ struct RenderRequest
 class RenderCommand
 {
 public:
-    RenderCommand(QTextStream &out, QTextStream &err)
+    RenderCommand(QTextStream &out, QTextStream &err, const RenderLineContext &context)
         : m_out(out)
         , m_err(err)
+        , m_context(context)
     {}
 
     int run(const QStringList &arguments);
@@ -41,14 +43,17 @@ private:
     bool readSettings(RenderRequest *request);
     void listKeys();
     int render(const RenderRequest &request);
+    int runBatch();
     int fail(int code, const QString &message)
     {
-        m_err << QCoreApplication::applicationName() << ": " << message << Qt::endl;
+        m_err << QCoreApplication::applicationName() << ": " << m_context.where << message
+              << Qt::endl;
         return code;
     }
 
     QTextStream &m_out;
     QTextStream &m_err;
+    const RenderLineContext m_context;
     QCommandLineParser m_parser;
     QCommandLineOption m_preset{QStringLiteral("preset"),
                                 QStringLiteral("Start from this preset, named as the Preset "
@@ -107,6 +112,17 @@ private:
                                             "logo1.edLogoFile=PATH reads an SVG, PNG or "
                                             "JPEG file into logo 1."),
                              QStringLiteral("key=value")};
+    QCommandLineOption m_batch{QStringLiteral("batch"),
+                               QStringLiteral("Run every line of this file (- for standard "
+                                              "input) as a command line of its own, with "
+                                              "the options above, in order, in this one "
+                                              "process. Quoting is a shell's; blank lines "
+                                              "and lines starting with # are skipped. A line "
+                                              "that fails says so with its number, and the "
+                                              "others still run; the exit status is the "
+                                              "worst of the lines'. The files written are "
+                                              "synced and put in place together at the end."),
+                               QStringLiteral("file")};
     QCommandLineOption m_listPresets{QStringLiteral("list-presets"),
                                      QStringLiteral("Print the presets' names and exit.")};
     QCommandLineOption m_listKeys{QStringLiteral("list-keys"),
@@ -128,7 +144,7 @@ void RenderCommand::defineOptions()
                                    QStringLiteral("The project file (.kvorn) to render."),
                                    QStringLiteral("[project]"));
     m_parser.addOptions({m_preset, m_set, m_size, m_diameter, m_black, m_labels, m_cutOutline,
-                         m_output, m_listPresets, m_listKeys});
+                         m_output, m_batch, m_listPresets, m_listKeys});
 }
 
 bool RenderCommand::readRequest(RenderRequest *request)
@@ -285,11 +301,23 @@ int RenderCommand::render(const RenderRequest &request)
     // The dial is still drawn, linear, as the window draws it; the user should know why.
     for (const QString &warning : {grid.scaleWarning(), grid.logoWarning()})
         if (!warning.isEmpty())
-            m_err << QCoreApplication::applicationName() << ": warning: " << warning << Qt::endl;
+            m_err << QCoreApplication::applicationName() << ": " << m_context.where
+                  << "warning: " << warning << Qt::endl;
     QString error;
-    if (!writeDialFile(grid, request.output, request.options, &error))
+    if (!writeDialFile(grid, request.output, request.options, &error, m_context.batch))
         return fail(RenderFailed, error);
     return RenderSucceeded;
+}
+
+int RenderCommand::runBatch()
+{
+    if (m_context.batch)
+        return fail(RenderBadUsage, QStringLiteral("a line of a batch can not run a batch."));
+    if (m_parser.optionNames().size() > 1 || !m_parser.positionalArguments().isEmpty())
+        return fail(RenderBadUsage,
+                    QStringLiteral("--batch takes nothing else; each line of the batch gives "
+                                   "its own options."));
+    return runRenderBatch(m_parser.value(m_batch), m_out, m_err);
 }
 
 int RenderCommand::run(const QStringList &arguments)
@@ -317,6 +345,8 @@ int RenderCommand::run(const QStringList &arguments)
         listKeys();
         return RenderSucceeded;
     }
+    if (m_parser.isSet(m_batch))
+        return runBatch();
     RenderRequest request;
     if (!readRequest(&request))
         return RenderBadUsage;
@@ -327,6 +357,12 @@ int RenderCommand::run(const QStringList &arguments)
 
 int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    RenderCommand command(out, err);
+    return runRenderLine(arguments, out, err, RenderLineContext());
+}
+
+int runRenderLine(const QStringList &arguments, QTextStream &out, QTextStream &err,
+                  const RenderLineContext &context)
+{
+    RenderCommand command(out, err, context);
     return command.run(arguments);
 }
