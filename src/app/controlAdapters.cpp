@@ -6,6 +6,7 @@
 #include "comboTrackBar.h"
 #include "decimalEdit.h"
 #include "scaleLaw.h"
+#include "tableField.h"
 #include "textField.h"
 
 #include <QCheckBox>
@@ -316,13 +317,35 @@ void writeBandsField(QWidget *c, const DialValue &v)
     as<TBandsField>(c)->setValue(valueOr(v, QString()));
 }
 
+// A calibration table: a plot, a count and a button that opens the editor.
+
+QWidget *createTableField(const DialParameter &, QWidget *parent)
+{
+    return new TTableField(parent);
+}
+
+void watchTableField(QWidget *c, QObject *context, const std::function<void()> &changed)
+{
+    QObject::connect(as<TTableField>(c), &TTableField::changed, context, [changed] { changed(); });
+}
+
+DialValue readTableField(const QWidget *c)
+{
+    return as<TTableField>(c)->value();
+}
+
+void writeTableField(QWidget *c, const DialValue &v)
+{
+    as<TTableField>(c)->setValue(valueOr(v, QString()));
+}
+
 constexpr ControlAdapter TrackBar{createTrackBar, watchTrackBar, readTrackBar, writeTrackBar,
                                   commitTrackBar};
 constexpr ControlAdapter TextField{createTextField, watchTextField, readTextField, writeTextField,
                                    commitTextField};
 
 // In the order of ValueKindId.
-const std::array<ControlAdapter, 13> Adapters{{
+const std::array<ControlAdapter, 14> Adapters{{
     TrackBar,
     TrackBar,
     {createDecimal, watchDecimal, readDecimal, writeDecimal, commitDecimal},
@@ -336,6 +359,7 @@ const std::array<ControlAdapter, 13> Adapters{{
     {createColourButton<true>, watchColourButton, readOptionalColour, writeOptionalColour, nullptr},
     {createBandsField, watchBandsField, readBandsField, writeBandsField, nullptr},
     {createNumberListField, watchTextField, readTextField, writeTextField, commitTextField},
+    {createTableField, watchTableField, readTableField, writeTableField, nullptr},
 }};
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "comboTrackBar.h"
 #include "controlAdapters.h"
 #include "labelFont.h"
+#include "scaleLaw.h"
+#include "tableDialog.h"
+#include "tableField.h"
+#include "textField.h"
 #include "trimming.h"
 
 #include <QComboBox>
@@ -199,6 +203,11 @@ void TParameterPanel::addRow(QGridLayout *grid, const DialParameter &p)
             if (const auto edited = TBandsDialog::edit(bands->bands(), from, to, this))
                 bands->apply(*edited);
         });
+    if (auto *table = qobject_cast<TTableField *>(control))
+        connect(table, &TTableField::editRequested, this, [this, table] {
+            if (const auto edited = TTableDialog::edit(table->points(), table->fullScale(), this))
+                table->apply(*edited);
+        });
 
     const int row = grid->rowCount();
     if (p.kind == ValueKindId::Check) {
@@ -293,8 +302,28 @@ void TParameterPanel::showValues()
     for (const DialParameter &p : dialParameters())
         if (QWidget *c = control(p))
             controlAdapter(p.kind).write(c, valueAt(m_dial, keyOf(p)));
+    showRingContext();
     updateRingStrip();
     enableRows();
+}
+
+void TParameterPanel::showRingContext()
+{
+    const RingDesign &ring = m_dial.rings[size_t(m_ring)];
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *c = control(p);
+        if (auto *table = qobject_cast<TTableField *>(c)) {
+            table->setFullScale(ring.tableFullScale);
+        } else if (c && p.kind == ValueKindId::NumberList) {
+            // A list that reads may still not stand on this ring: say why.
+            auto *list = static_cast<TTextField *>(c);
+            QString why = valueListProblem(list->value());
+            if (why.isEmpty())
+                why = ringListProblem(m_dial, m_ring);
+            list->setProblem(why);
+            list->setToolTip(why.isEmpty() ? p.toolTip() : why + u'\n' + p.toolTip());
+        }
+    }
 }
 
 void TParameterPanel::commitTyping()

@@ -75,6 +75,9 @@ private:
     void addRow(QGridLayout *grid, const DialParameter &p);
     void prepareFontBox();
     void showValues();
+    // What the shown ring's values mean to rows that show more than a value: the table's full
+    // scale, why a list does not stand on the ring.
+    void showRingContext();
     void reportEdit(const DialParameter &p);
     void enableRows();
 

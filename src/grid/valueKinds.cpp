@@ -1,5 +1,6 @@
 #include "valueKinds.h"
 
+#include "calibrationTable.h"
 #include "dialDesign.h"
 #include "rounding.h"
 #include "scaleFormat.h"
@@ -283,8 +284,27 @@ QString valueListRange(const DialParameter &)
     return QStringLiteral("rising or falling numbers, up to %1").arg(MaxValueItems);
 }
 
+QString tableProblemOf(const DialParameter &, int, const QString &text, QString *)
+{
+    // Whether the positions fit the full scale depends on another value; the drawing says so.
+    // No table at all is a value too: the law has nothing to draw by yet.
+    if (text.trimmed().isEmpty())
+        return {};
+    QString problem = tableTextProblem(text);
+    if (problem.endsWith(u'.'))
+        problem.chop(1);
+    if (!problem.isEmpty())
+        problem[0] = problem.at(0).toLower();
+    return problem;
+}
+
+QString tableRange(const DialParameter &)
+{
+    return QStringLiteral("value:position,... up to %1").arg(MaxTablePoints);
+}
+
 // In the order of ValueKindId.
-const std::array<ValueKind, 13> Kinds{{
+const std::array<ValueKind, 14> Kinds{{
     {"whole", true, formatNumber, readNumberValue, wholeProblem, numberRange},
     {"tenths", true, formatNumber, readNumberValue, decimalProblem, numberRange},
     {"decimal", true, formatNumber, readNumberValue, decimalProblem, numberRange},
@@ -300,6 +320,7 @@ const std::array<ValueKind, 13> Kinds{{
      optionalColourRange},
     {"band-list", false, formatText, readText, bandsProblem, bandsRange},
     {"number-list", false, formatText, readText, valueListProblemOf, valueListRange},
+    {"point-table", false, formatText, readText, tableProblemOf, tableRange},
 }};
 
 } // namespace

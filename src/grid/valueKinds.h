@@ -23,6 +23,7 @@ enum class ValueKindId {
     OptionalColour,  // the same, or nothing
     BandList,        // "from,to,#colour" items separated by ";"
     NumberList,      // numbers separated by ","
+    PointTable,      // "value:position" items separated by ","
 };
 
 struct ValueKind
