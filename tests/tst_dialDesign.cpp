@@ -146,6 +146,8 @@ private slots:
                                                                 << "cbMapping=ohm-shunt" << true;
         QTest::newRow("S units need the S-meter") << "ring2.edSUnitDb"
                                                   << "cbMapping=vswr" << false;
+        QTest::newRow("pointer rows need a shape") << "edPointerLength"
+                                                   << "" << false;
     }
 
     void effectiveValues()

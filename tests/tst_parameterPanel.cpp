@@ -10,6 +10,7 @@
 #include "dialPresets.h"
 #include "parameterPanel.h"
 #include "scaleLaw.h"
+#include "scaleValueField.h"
 #include "tableDialog.h"
 #include "tableField.h"
 #include "textField.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -81,6 +83,15 @@ DialDesign unusualDesign()
     d.rings.front().vswrScale = 1;
     d.rings.front().sUnitDb = 5;
     d.rings.front().s9Fraction = 0.5;
+    d.pointerShape = 3;
+    d.pointerLength = 90;
+    d.pointerTail = 20;
+    d.pointerWidth = 2.5;
+    d.pointerColor = 0xFF00A0FFu;
+    d.pointerHub = 6.5;
+    d.pointerRing = 1;
+    d.pointerValue = 42.5;
+    d.pointerInExports = true;
     return d;
 }
 
@@ -177,7 +188,7 @@ private slots:
             captions << h->text();
         QCOMPARE(captions,
                  (QStringList{"Values and text", "Label placement", "Marks", "Colours and face",
-                              "Bands and arc line", "Scale law", "Follow ring"}));
+                              "Bands and arc line", "Scale law", "Follow ring", "Pointer"}));
         for (QToolButton *h : headers) {
             QVERIFY(!h->isChecked());
             h->setChecked(true);
@@ -402,6 +413,9 @@ private slots:
                                      << ends + QStringList{"edFaceRadius"};
         QTest::newRow("face outline alone") << romanWith([](DialDesign &d) { d.faceOutline = 1; })
                                             << ends + QStringList{"edFaceRadius"};
+        const QStringList pointer{"edPointerLength", "edPointerTail",     "edPointerWidth",
+                                  "edPointerColor",  "edPointerHub",      "cbPointerRing",
+                                  "edPointerValue",  "cbPointerInExports"};
         QTest::newRow("calibration table") << romanWith([](DialDesign &d) {
             d.rings.front().mapping = int(ScaleLaw::Table);
             d.rings.front().table = QStringLiteral("0:0,10:1");
@@ -419,6 +433,8 @@ private slots:
         QTest::newRow("S-meter") << romanWith([](DialDesign &d) {
             d.rings.front().mapping = int(ScaleLaw::SMeter);
         }) << ends + QStringList{"edSUnitDb", "edS9Fraction"};
+        QTest::newRow("pointer") << romanWith([](DialDesign &d) { d.pointerShape = 1; })
+                                 << ends + pointer;
         DialDesign all = unusualDesign();
         all.rings.front().labelStyle = 0;
         all.rings.front().autorotateLabels = true;
@@ -429,7 +445,8 @@ private slots:
                             << ends + numbers.mid(1);
         QTest::newRow("all at once") << all
                                      << numbers + medium + bandLooks
-                + QStringList{"cbLabelTurn", "edPowerExponent", "edBaselineWidth", "edFaceRadius"};
+                + QStringList{"cbLabelTurn", "edPowerExponent", "edBaselineWidth", "edFaceRadius"}
+                + pointer;
     }
 
     // Shown by setDesign() or entered control by control, a design enables the same rows.
@@ -444,9 +461,10 @@ private slots:
             "edBandRadius", "edBandWidth", "edFaceRadius", "cbLabelMaxNumber",
             // Ring 1 follows no ring.
             "cbLinkRing", "edLinkFactor", "edLinkOffset",
-            // The laws' own values.
+            // The laws' own values, and the pointer's once it has a shape.
             "edTable", "edTableFullScale", "edOhmCentre", "cbVswrScale", "edSUnitDb",
-            "edS9Fraction"};
+            "edS9Fraction", "edPointerLength", "edPointerTail", "edPointerWidth", "edPointerColor",
+            "edPointerHub", "cbPointerRing", "edPointerValue", "cbPointerInExports"};
         TParameterPanel shown;
         shown.setDesign(design);
         EditedPanel entered;
@@ -751,6 +769,24 @@ private slots:
                  QStringLiteral("the main mark values must lie from Start value 0 to End value "
                                 "100"));
         QVERIFY(edited.panel.control(dialParameter("edLabelStart"))->isEnabled());
+    }
+
+    // The preview slider runs evenly along the sweep: its middle is Rc on an ohm scale.
+    void previewSliderRunsAlongTheLaw()
+    {
+        EditedPanel edited(findDialPreset(QStringLiteral("Ohmmeter 50 \u03a9"))->design);
+        auto *field = edited.panel.findChild<TScaleValueField *>(QStringLiteral("edPointerValue"));
+        field->slider()->setValue(TScaleValueField::SliderSteps / 4);
+        QCOMPARE(edited.design.pointerValue, 150.0);
+        field->slider()->setValue(TScaleValueField::SliderSteps / 2);
+        QCOMPARE(edited.design.pointerValue, 50.0);
+        field->slider()->setValue(0);
+        QVERIFY(edited.design.pointerValue > 99000); // \u221E has no number: the step next to it
+        field->edit()->setText(QStringLiteral("5"));
+        QTest::keyClick(field->edit(), Qt::Key_Return);
+        QCOMPARE(edited.design.pointerValue, 5.0);
+        QCOMPARE(field->slider()->value(), 909); // 50 / 55 of the way
+        QCOMPARE(edited.edits.size(), 4);
     }
 
     // Add stops at the limit; Remove takes the current row.

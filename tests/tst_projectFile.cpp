@@ -310,6 +310,8 @@ private slots:
             << "edTable: row 1: \"0\" is not value:position: 0,0,10,1";
         QTest::newRow("list with infinity") << "edMarkValues"
                                             << "\u221E,100,0" << QString();
+        QTest::newRow("preview value") << "edPointerValue"
+                                       << "-12.5" << QString();
     }
     void checksValues()
     {

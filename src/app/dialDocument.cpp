@@ -126,7 +126,7 @@ void TDialDocument::editDesign(const QString &what, const DialDesign &design)
 bool TDialDocument::applyPreset(const DialPreset &preset)
 {
     return push(designStateAfter(m_state, preset.design),
-                tr("Preset \"%1\"").arg(QString::fromLatin1(preset.caption)), NoMerge);
+                tr("Preset \"%1\"").arg(QString::fromUtf8(preset.caption)), NoMerge);
 }
 
 void TDialDocument::load(const QStringList &lines, const QString &filePath)

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int DesignClientWidth = 942;
@@ -208,7 +209,7 @@ void TFormMain::applyPreset(const DialPreset &preset)
     // A preset always ends in one update of the dial, even when it changes nothing.
     if (!m_document->applyPreset(preset))
         updateGridParams();
-    reportDesignChange(tr("Preset \"%1\" applied").arg(QString::fromLatin1(preset.caption)));
+    reportDesignChange(tr("Preset \"%1\" applied").arg(QString::fromUtf8(preset.caption)));
 }
 
 void TFormMain::reportDesignChange(const QString &what)
@@ -255,8 +256,15 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
 {
     // The model keeps the drawing area's size, as an export keeps its own until this paint.
     m_scene->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
+    // The window shows the pointer at its preview value; exports draw the scene as it is.
+    std::optional<TDialScene> preview;
+    if (m_scene->pointer().shape != PointerShape::None && !m_scene->drawsPointer()) {
+        preview = *m_scene;
+        preview->setPointerPreview(true);
+    }
+    const TDialScene &shown = preview ? *preview : *m_scene;
     const QColor background = PaintBox1->palette().color(QPalette::Base);
-    const QImage &frame = m_frame->render(m_document->state(), *m_scene, PaintBox1->size(),
+    const QImage &frame = m_frame->render(m_document->state(), shown, PaintBox1->size(),
                                           PaintBox1->devicePixelRatioF(), background);
     if (!frame.isNull()) {
         painter.drawImage(QPointF(0, 0), frame);
@@ -264,5 +272,5 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
     }
     // No memory for the frame: drawn straight onto the window, as it looks the same.
     painter.fillRect(PaintBox1->rect(), background);
-    paintDial(*m_scene, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()));
+    paintDial(shown, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()));
 }

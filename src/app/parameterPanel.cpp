@@ -7,6 +7,7 @@
 #include "controlAdapters.h"
 #include "labelFont.h"
 #include "scaleLaw.h"
+#include "scaleValueField.h"
 #include "tableDialog.h"
 #include "tableField.h"
 #include "textField.h"
@@ -314,6 +315,8 @@ void TParameterPanel::showRingContext()
         QWidget *c = control(p);
         if (auto *table = qobject_cast<TTableField *>(c)) {
             table->setFullScale(ring.tableFullScale);
+        } else if (auto *field = qobject_cast<TScaleValueField *>(c)) {
+            field->setAxis(pointerScaleAxis(m_dial));
         } else if (c && p.kind == ValueKindId::NumberList) {
             // A list that reads may still not stand on this ring: say why.
             auto *list = static_cast<TTextField *>(c);
@@ -348,6 +351,10 @@ void TParameterPanel::enableRows()
     if (auto *links = qobject_cast<QComboBox *>(control(dialParameter("cbLinkRing"))))
         for (int i = 1; i < links->count(); ++i)
             setChoiceEnabled(links, i, i <= m_ring);
+    // The pointer reads a ring the dial has.
+    if (auto *rings = qobject_cast<QComboBox *>(control(dialParameter("cbPointerRing"))))
+        for (int i = 0; i < rings->count(); ++i)
+            setChoiceEnabled(rings, i, i < ringCount(m_dial));
     for (const DialParameter &p : dialParameters()) {
         QWidget *c = control(p);
         if (!c)

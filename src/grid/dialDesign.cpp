@@ -151,6 +151,21 @@ RingLink linkOf(const RingDesign &d)
     return {std::clamp(d.linkRing, 0, MaxRings), d.linkFactor, d.linkOffset};
 }
 
+DialPointer pointerOf(const DialDesign &d)
+{
+    DialPointer p;
+    p.shape = choiceOf(d.pointerShape, PointerShape::Bar);
+    p.length = float(d.pointerLength);
+    p.tail = float(d.pointerTail);
+    p.width = float(d.pointerWidth);
+    p.colour = d.pointerColor;
+    p.hub = float(d.pointerHub);
+    p.ring = std::clamp(d.pointerRing, 0, MaxRings - 1);
+    p.value = d.pointerValue;
+    p.inExports = d.pointerInExports;
+    return p;
+}
+
 bool isNewer(const DialParameter &p)
 {
     return !p.legacy && !p.exactCompanion;
@@ -417,6 +432,11 @@ bool removeRing(DialDesign &dial, int index)
         else if (r.linkRing > removed)
             --r.linkRing;
     }
+    // The pointer reads ring 1 once its own ring is gone.
+    if (dial.pointerRing == index)
+        dial.pointerRing = 0;
+    else if (dial.pointerRing > index)
+        --dial.pointerRing;
     return true;
 }
 
@@ -500,6 +520,7 @@ void applyDesign(const DesignState &state, TDialScene &scene)
         scene.ring(i).setLabelsFontName(labelFontAfter(ring, state.labelFont));
     }
     scene.setFace(faceOf(dial));
+    scene.setPointer(pointerOf(dial));
     scene.relink();
 }
 
@@ -520,4 +541,10 @@ TDialScene dialScene(const DesignState &state)
 TDialScene dialScene(const DialDesign &design)
 {
     return dialScene(initialDesignState(design));
+}
+
+ScaleAxis pointerScaleAxis(const DialDesign &design)
+{
+    TDialScene scene = dialScene(design);
+    return scene.pointerAxis();
 }

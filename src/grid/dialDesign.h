@@ -11,6 +11,7 @@
 #include <vector>
 
 class TDialScene;
+struct ScaleAxis;
 class TGridHelper;
 
 // One ring of a dial as the user designs it: the values its rows in the panel hold. Numbers
@@ -99,6 +100,17 @@ struct DialDesign
     std::optional<TAlphaColor> faceColor; // none: no disc
     double faceRadius = 100;
     double faceOutline = 0;
+
+    // The pointer, over the rings; none until a shape is chosen.
+    int pointerShape = 0;
+    double pointerLength = 85;
+    double pointerTail = 15;
+    double pointerWidth = 2;
+    TAlphaColor pointerColor = 0xFFE02020u;
+    double pointerHub = 8;
+    int pointerRing = 0; // from 0 for ring 1
+    double pointerValue = 0;
+    bool pointerInExports = false;
 
     std::vector<RingDesign> rings{RingDesign()};
 
@@ -305,3 +317,5 @@ void applyDesign(const DesignState &state, TDialScene &scene);
 void applyDesign(const DialDesign &design, TDialScene &scene);
 TDialScene dialScene(const DesignState &state);
 TDialScene dialScene(const DialDesign &design);
+// The scale the design's pointer reads, with its ring's law and links.
+ScaleAxis pointerScaleAxis(const DialDesign &design);

@@ -326,6 +326,11 @@ bool laterRing(const DialDesign &, int index)
     return index > 0;
 }
 
+bool pointerShown(const DialDesign &d, int)
+{
+    return d.pointerShape != 0;
+}
+
 constexpr char Degrees[] = "\u00b0";
 constexpr char Percent[] = "%";
 
@@ -336,6 +341,7 @@ constexpr char ColoursGroup[] = "Colours and face";
 constexpr char BandsGroup[] = "Bands and arc line";
 constexpr char LawGroup[] = "Scale law";
 constexpr char FollowGroup[] = "Follow ring";
+constexpr char PointerGroup[] = "Pointer";
 
 const std::vector<DialChoice> ShapeChoices{
     {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
@@ -574,6 +580,42 @@ const std::vector<DialParameter> &dialParameters()
                                     Percent,
                                     "a circle round the face in the main colour, for a cut "
                                     "blank; 0 draws none."))),
+
+        choice<&D::pointerShape>(PointerGroup, "cbPointerShape", "Pointer",
+               {{"none", "None"}, {"line", "Line"}, {"lance", "Lance"}, {"spade", "Spade"},
+                {"arrow", "Arrow"}, {"bar", "Bar with counterweight"}},
+               "the pointer's shape; None draws none. The window shows it at Preview value; "
+               "exports leave it out unless Draw pointer in exports is on."),
+        when(pointerShown, withFullCaption("Pointer length",
+            whole<&D::pointerLength>(PointerGroup, "edPointerLength", "Length", 0, 120, Percent,
+                  "from the pivot to the tip, in percent of the dial's radius."))),
+        when(pointerShown, withFullCaption("Pointer tail",
+            whole<&D::pointerTail>(PointerGroup, "edPointerTail", "Tail", 0, 60, Percent,
+                  "how far the pointer reaches behind the pivot, in percent of the dial's "
+                  "radius."))),
+        when(pointerShown, withFullCaption("Pointer width",
+            inTenths(whole<&D::pointerWidth>(PointerGroup, "edPointerWidth", "Width", 0, 20,
+                       Percent, "the pointer's width, in percent of the dial's radius.")))),
+        when(pointerShown, withFullCaption("Pointer colour",
+            newer<&D::pointerColor>(PointerGroup, "edPointerColor", "Colour", K::Colour,
+                   "the pointer's and the hub's colour."))),
+        when(pointerShown, withFullCaption("Hub diameter",
+            inTenths(whole<&D::pointerHub>(PointerGroup, "edPointerHub", "Hub", 0, 40, Percent,
+                       "the disc over the pivot, its diameter in percent of the dial's radius; "
+                       "0 draws none.")))),
+        when(pointerShown, withFullCaption("Pointer reads ring",
+            choice<&D::pointerRing>(PointerGroup, "cbPointerRing", "Reads ring",
+                   {{"1", "Ring 1"}, {"2", "Ring 2"}, {"3", "Ring 3"}, {"4", "Ring 4"}},
+                   "whose scale law and links turn a value into the pointer's angle."))),
+        when(pointerShown,
+            decimal<&D::pointerValue>(PointerGroup, "edPointerValue", "Preview value", 3, 1e6,
+                    "the value the pointer shows; the slider turns it along the scale.",
+                    K::ScaleValue)),
+        when(pointerShown,
+            newer<&D::pointerInExports>(PointerGroup, "cbPointerInExports",
+                 "Draw pointer in exports", K::Check,
+                 "draws the pointer at Preview value in images, SVG, PDF, prints and "
+                 "quorvel-render; otherwise only the window shows it.")),
     };
     // clang-format on
     return table;

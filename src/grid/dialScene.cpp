@@ -68,11 +68,41 @@ void TDialScene::drawFace(TCanvas &canvas)
     first.geometry().drawFace(canvas, m_face, first.colorGridMain(), first.drawOpacity());
 }
 
+bool TDialScene::drawsPointer() const
+{
+    return m_pointer.shape != PointerShape::None && (m_pointer.inExports || m_pointerPreview);
+}
+
+ScaleAxis TDialScene::pointerAxis()
+{
+    relink();
+    const int index = m_pointer.ring >= 0 && m_pointer.ring < ringCount() ? m_pointer.ring : 0;
+    return ring(index).scaleAxis();
+}
+
+double TDialScene::pointerAngle()
+{
+    const ScaleAxis axis = pointerAxis();
+    const double t = axis.fractionOf(m_pointer.value);
+    if (std::isnan(t))
+        return t;
+    // A needle pegs at the stop.
+    return axis.start + axis.sweep * std::clamp(t, 0.0, 1.0);
+}
+
+void TDialScene::drawPointerAt(TCanvas &canvas, double angle)
+{
+    TGridHelper &first = ring(0);
+    first.layOut();
+    drawPointer(canvas, first.geometry(), m_pointer, angle, first.drawOpacity());
+}
+
 void TDialScene::draw(TCanvas &canvas)
 {
     relink();
     const bool face = m_face.colour || m_face.outline > 0;
-    if (!face && ringCount() == 1) {
+    const bool pointer = drawsPointer();
+    if (!face && !pointer && ringCount() == 1) {
         m_rings.front().draw(canvas);
         return;
     }
@@ -82,6 +112,8 @@ void TDialScene::draw(TCanvas &canvas)
         drawFace(canvas);
     for (TGridHelper &r : m_rings)
         r.draw(canvas);
+    if (pointer)
+        drawPointerAt(canvas, pointerAngle());
     canvas.endScene();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialDesign.h"
+#include "dialPointer.h"
 #include "gridDrawHelper.h"
 #include "ringDecor.h"
 
@@ -10,9 +11,9 @@
 
 class TCanvas;
 
-// A whole dial: its face and its rings, drawn in that order, ring 1 first. Every surface (the
-// window, images, SVG, PDF, print, the clipboard, quorvel-render) draws one. A scene of one
-// ring without a face draws exactly what that ring draws alone.
+// A whole dial: its face, its rings and its pointer, drawn in that order, ring 1 first. Every
+// surface (the window, images, SVG, PDF, print, the clipboard, quorvel-render) draws one. A
+// scene of one ring without a face or a pointer draws exactly what that ring draws alone.
 class TDialScene
 {
 public:
@@ -28,6 +29,23 @@ public:
 
     const DialFace &face() const { return m_face; }
     void setFace(const DialFace &face) { m_face = face; }
+
+    const DialPointer &pointer() const { return m_pointer; }
+    void setPointer(const DialPointer &pointer) { m_pointer = pointer; }
+    // The window shows the pointer where exports leave it out, unless it is to be exported.
+    bool pointerPreview() const { return m_pointerPreview; }
+    void setPointerPreview(bool on) { m_pointerPreview = on; }
+    // Whether draw() draws the pointer.
+    bool drawsPointer() const;
+    // The scale the pointer reads: its ring's axis with that ring's law and links, or ring 1's
+    // when its ring is not there. Resolves links first.
+    ScaleAxis pointerAxis();
+    // Where the pointer stands for its value (degrees, 0 at 3 o'clock, clockwise): through the
+    // law and link of its ring, a value past an end pegged there; NaN for a value the law has
+    // no place for. Resolves links first.
+    double pointerAngle();
+    // The pointer alone at `angle`, laid out as the rings are.
+    void drawPointerAt(TCanvas &canvas, double angle);
 
     void updateSize(float sW, float sH);
     float sizeW() const { return ring(0).sizeW(); }
@@ -49,4 +67,6 @@ private:
 
     std::vector<TGridHelper> m_rings;
     DialFace m_face;
+    DialPointer m_pointer;
+    bool m_pointerPreview = false;
 };

@@ -304,7 +304,7 @@ QString tableRange(const DialParameter &)
 }
 
 // In the order of ValueKindId.
-const std::array<ValueKind, 14> Kinds{{
+const std::array<ValueKind, 15> Kinds{{
     {"whole", true, formatNumber, readNumberValue, wholeProblem, numberRange},
     {"tenths", true, formatNumber, readNumberValue, decimalProblem, numberRange},
     {"decimal", true, formatNumber, readNumberValue, decimalProblem, numberRange},
@@ -321,6 +321,7 @@ const std::array<ValueKind, 14> Kinds{{
     {"band-list", false, formatText, readText, bandsProblem, bandsRange},
     {"number-list", false, formatText, readText, valueListProblemOf, valueListRange},
     {"point-table", false, formatText, readText, tableProblemOf, tableRange},
+    {"scale-value", true, formatNumber, readNumberValue, decimalProblem, numberRange},
 }};
 
 } // namespace

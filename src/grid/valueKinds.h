@@ -24,6 +24,7 @@ enum class ValueKindId {
     BandList,        // "from,to,#colour" items separated by ";"
     NumberList,      // numbers separated by ","
     PointTable,      // "value:position" items separated by ","
+    ScaleValue,      // a number on a ring's scale, picked along the sweep
 };
 
 struct ValueKind
