@@ -414,6 +414,10 @@ private slots:
             << QStringList{"cbMapping=table", "edTable=0:0,20:0.5,10:1"}
             << "ring 1: the calibration table is refused: Row 3: the values must only rise or "
                "only fall (10 after 20); drawn linear";
+        QTest::newRow("no table yet")
+            << QStringList{"cbMapping=table"}
+            << "ring 1: the calibration table is refused: at least two points are needed; drawn "
+               "linear";
         QTest::newRow("table past its full scale")
             << QStringList{"cbMapping=table", "edTable=0:0,20:0.5,30:2"}
             << "ring 1: the calibration table is refused: Row 3: the position 2 lies beyond "

@@ -175,10 +175,14 @@ QString scaleProblem(ScaleLaw law, double a, double b, double exponent,
         QString why = constants.tableProblem;
         if (why.isEmpty() && constants.table.isEmpty())
             why = QStringLiteral("At least two points are needed.");
+        if (why.isEmpty())
+            return {};
+        // Said within a sentence: "ring 1: the calibration table is refused: at least ...".
         if (why.endsWith(u'.'))
             why.chop(1);
-        return why.isEmpty() ? QString()
-                             : QStringLiteral("the calibration table is refused: ") + why;
+        if (!why.startsWith(QLatin1String("Row ")))
+            why[0] = why.at(0).toLower();
+        return QStringLiteral("the calibration table is refused: ") + why;
     }
     case ScaleLaw::OhmSeries:
     case ScaleLaw::OhmShunt:
