@@ -146,6 +146,23 @@ private slots:
                                                     << "" << false;
         QTest::newRow("no ring 3") << "ring3.edGridCount"
                                    << "" << false;
+        QTest::newRow("a further ring's list stands on it") << "ring2.edLabelStart"
+                                                            << "edMarkValues=1,2,3" << true;
+        QTest::newRow("unless its law places values itself")
+            << "ring2.edLabelEnd"
+            << "cbMapping=vswr;edMarkValues=1,2,3" << false;
+        QTest::newRow("a table spans the scale") << "ring2.edLabelStart"
+                                                 << "cbMapping=table;edTable=0:0,1:1" << false;
+        QTest::newRow("a refused table does not") << "ring2.edLabelStart"
+                                                  << "cbMapping=table;edTable=0:0,0:1" << true;
+        QTest::newRow("the table needs its law") << "ring2.edTable"
+                                                 << "" << false;
+        QTest::newRow("the centre resistance needs an ohm law") << "ring2.edOhmCentre"
+                                                                << "cbMapping=ohm-shunt" << true;
+        QTest::newRow("S units need the S-meter") << "ring2.edSUnitDb"
+                                                  << "cbMapping=vswr" << false;
+        QTest::newRow("pointer rows need a shape") << "edPointerLength"
+                                                   << "" << false;
     }
 
     void effectiveValues()
@@ -156,10 +173,10 @@ private slots:
         DialDesign d;
         d.rings.front().autorotateLabels = true;
         addRing(d, 0);
-        if (!change.isEmpty()) {
-            const int eq = int(change.indexOf(u'='));
-            const DialParameter *p = findDialParameter(change.left(eq));
-            p->set(d, 1, p->valueKind().read(*p, change.mid(eq + 1)));
+        for (const QString &line : change.split(u';', Qt::SkipEmptyParts)) {
+            const int eq = int(line.indexOf(u'='));
+            const DialParameter *p = findDialParameter(line.left(eq));
+            p->set(d, 1, p->valueKind().read(*p, line.mid(eq + 1)));
         }
         const ParsedKey parsed = parseDialKey(key);
         QCOMPARE(parameterEffective(d, {parsed.parameter, parsed.index}), effective);

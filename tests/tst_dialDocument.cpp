@@ -1,6 +1,7 @@
 #include "dialDocument.h"
 #include "dialPresets.h"
 #include "projectFile.h"
+#include "scaleLaw.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -59,6 +60,29 @@ private slots:
             QCOMPARE(doc.state(), states.at(i));
         }
         QCOMPARE(doc.state().labelFont, QStringLiteral("Impact"));
+    }
+
+    // The calibration table, the laws' own values and the pointer are steps like any other;
+    // the preview slider dragged is one.
+    void calibratedValuesAreSteps()
+    {
+        TDialDocument doc;
+        QList<DesignState> states{doc.state()};
+        doc.editValue(key("cbMapping"), int(ScaleLaw::Table));
+        states << doc.state();
+        doc.editValue(key("edTable"), QStringLiteral("0:0,10:0.4,20:1"));
+        states << doc.state();
+        doc.editValue(key("cbPointerShape"), 2);
+        states << doc.state();
+        for (double v : {2.5, 7.5, 12.5})
+            doc.editValue(key("edPointerValue"), v);
+        states << doc.state();
+        QCOMPARE(doc.undoStack()->count(), 4);
+        QCOMPARE(doc.design().pointerValue, 12.5);
+        for (int i = states.size() - 2; i >= 0; --i) {
+            doc.undoStack()->undo();
+            QCOMPARE(doc.state(), states.at(i));
+        }
     }
 
     // A slider dragged or an arrow key held is one step; a pause or another control starts

@@ -653,7 +653,7 @@ private slots:
                               "Export: PNG-512", "Export: PNG-1024", "Export: PNG-1280",
                               "Export: PNG-1600", "Export: PNG-2048", "Export: PNG\u2026",
                               "Export: SVG\u2026", "Export: PDF\u2026", "Export: DXF\u2026",
-                              "Print\u2026", "Copy image", "Quit"}));
+                              "Export: Gauge set\u2026", "Print\u2026", "Copy image", "Quit"}));
     }
 
     // The unsaved-changes question reads as the platform words it, with a letter for each

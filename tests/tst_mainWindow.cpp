@@ -294,13 +294,27 @@ private slots:
         for (QAction *a : menu->actions())
             captions << a->text();
         // The classic eight, then, after a separator, those using the newer parameters.
-        QCOMPARE(
-            captions,
-            (QStringList{"Clock - 01", "Clock - 02", "Clock - 03", "Speedometer - 01",
-                         "Speedometer - 02", "Speedometer - 03", "Speedometer - 04", "Grid 360", "",
-                         "Clock - Roman", "Compass rose", "Ammeter 1.5 A", "Watch minute track",
-                         "Speedometer 220 red band", "VU meter", "Speedometer km/h + mph",
-                         "Panel meter 0\u20131 mA", "Panel meter 100 \u00b5A, arched"}));
+        QCOMPARE(captions,
+                 (QStringList{"Clock - 01",
+                              "Clock - 02",
+                              "Clock - 03",
+                              "Speedometer - 01",
+                              "Speedometer - 02",
+                              "Speedometer - 03",
+                              "Speedometer - 04",
+                              "Grid 360",
+                              "",
+                              "Clock - Roman",
+                              "Compass rose",
+                              "Ammeter 1.5 A",
+                              "Watch minute track",
+                              "Speedometer 220 red band",
+                              "VU meter",
+                              "Speedometer km/h + mph",
+                              "Panel meter 0\u20131 mA",
+                              "Panel meter 100 \u00b5A, arched",
+                              "Ohmmeter 50 \u03a9",
+                              "S-meter"}));
         QVERIFY(w.findChild<QAction *>(QStringLiteral("actPresetDefault")));
     }
 

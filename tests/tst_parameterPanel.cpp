@@ -10,6 +10,9 @@
 #include "dialPresets.h"
 #include "parameterPanel.h"
 #include "scaleLaw.h"
+#include "scaleValueField.h"
+#include "tableDialog.h"
+#include "tableField.h"
 #include "textField.h"
 
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -87,6 +91,21 @@ DialDesign unusualDesign()
     d.rings.front().linkOffset = -17.5;
     d.rings.front().strokeFace = 4;
     d.rings.front().strokeWidth = 0.45;
+    d.rings.front().table = QStringLiteral("0:0,10:20,20:50");
+    d.rings.front().tableFullScale = 50;
+    d.rings.front().ohmCentre = 75;
+    d.rings.front().vswrScale = 1;
+    d.rings.front().sUnitDb = 5;
+    d.rings.front().s9Fraction = 0.5;
+    d.pointerShape = 3;
+    d.pointerLength = 90;
+    d.pointerTail = 20;
+    d.pointerWidth = 2.5;
+    d.pointerColor = 0xFF00A0FFu;
+    d.pointerHub = 6.5;
+    d.pointerRing = 1;
+    d.pointerValue = 42.5;
+    d.pointerInExports = true;
     return d;
 }
 
@@ -184,7 +203,7 @@ private slots:
         QCOMPARE(captions,
                  (QStringList{"Values and text", "Label placement", "Marks", "Colours and face",
                               "Bands and arc line", "Scale law", "Follow ring",
-                              "Single-stroke labels", "Plate", "Texts and logos"}));
+                              "Single-stroke labels", "Plate", "Pointer", "Texts and logos"}));
         for (QToolButton *h : headers) {
             QVERIFY(!h->isChecked());
             h->setChecked(true);
@@ -410,6 +429,28 @@ private slots:
                                      << ends + QStringList{"edFaceRadius"};
         QTest::newRow("face outline alone") << romanWith([](DialDesign &d) { d.faceOutline = 1; })
                                             << ends + QStringList{"edFaceRadius"};
+        const QStringList pointer{"edPointerLength", "edPointerTail",     "edPointerWidth",
+                                  "edPointerColor",  "edPointerHub",      "cbPointerRing",
+                                  "edPointerValue",  "cbPointerInExports"};
+        QTest::newRow("calibration table") << romanWith([](DialDesign &d) {
+            d.rings.front().mapping = int(ScaleLaw::Table);
+            d.rings.front().table = QStringLiteral("0:0,10:1");
+        }) << QStringList{"edGridCount", "edTable", "edTableFullScale"};
+        QTest::newRow("calibration table refused") << romanWith([](DialDesign &d) {
+            d.rings.front().mapping = int(ScaleLaw::Table);
+            d.rings.front().table = QStringLiteral("0:0,0:1");
+        }) << ends + QStringList{"edTable", "edTableFullScale"};
+        QTest::newRow("ohmmeter") << romanWith([](DialDesign &d) {
+            d.rings.front().mapping = int(ScaleLaw::OhmShunt);
+        }) << ends + QStringList{"edOhmCentre"};
+        QTest::newRow("vswr") << romanWith([](DialDesign &d) {
+            d.rings.front().mapping = int(ScaleLaw::Vswr);
+        }) << ends + QStringList{"cbVswrScale"};
+        QTest::newRow("S-meter") << romanWith([](DialDesign &d) {
+            d.rings.front().mapping = int(ScaleLaw::SMeter);
+        }) << ends + QStringList{"edSUnitDb", "edS9Fraction"};
+        QTest::newRow("pointer") << romanWith([](DialDesign &d) { d.pointerShape = 1; })
+                                 << ends + pointer;
         DialDesign all = unusualDesign();
         all.rings.front().labelStyle = 0;
         all.rings.front().autorotateLabels = true;
@@ -420,7 +461,8 @@ private slots:
                             << ends + numbers.mid(1);
         QTest::newRow("all at once") << all
                                      << numbers + medium + bandLooks
-                + QStringList{"cbLabelTurn", "edPowerExponent", "edBaselineWidth", "edFaceRadius"};
+                + QStringList{"cbLabelTurn", "edPowerExponent", "edBaselineWidth", "edFaceRadius"}
+                + pointer;
     }
 
     // Shown by setDesign() or entered control by control, a design enables the same rows.
@@ -434,7 +476,11 @@ private slots:
             "edPowerExponent", "edLabelStart", "edLabelEnd", "edGridCount", "edBaselineWidth",
             "edBandRadius", "edBandWidth", "edFaceRadius", "cbLabelMaxNumber",
             // Ring 1 follows no ring.
-            "cbLinkRing", "edLinkFactor", "edLinkOffset"};
+            "cbLinkRing", "edLinkFactor", "edLinkOffset",
+            // The laws' own values, and the pointer's once it has a shape.
+            "edTable", "edTableFullScale", "edOhmCentre", "cbVswrScale", "edSUnitDb",
+            "edS9Fraction", "edPointerLength", "edPointerTail", "edPointerWidth", "edPointerColor",
+            "edPointerHub", "cbPointerRing", "edPointerValue", "cbPointerInExports"};
         TParameterPanel shown;
         shown.setDesign(design);
         EditedPanel entered;
@@ -624,6 +670,140 @@ private slots:
         QCOMPARE(seen, accepted ? QStringList{bands} : QStringList());
         QCOMPARE(field->findChild<QLabel *>()->text(),
                  accepted ? QStringLiteral("2 bands") : QStringLiteral("1 band"));
+    }
+
+    // The table row opens its editor; rows pasted there and OK are one edit, Cancel none.
+    void tableEditorFromTheRow_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("ok") << true << "0:0,10:0.5,20:1";
+        QTest::newRow("cancel") << false << "0:0,20:1";
+    }
+    void tableEditorFromTheRow()
+    {
+        QFETCH(bool, accepted);
+        QFETCH(QString, table);
+        DialDesign start;
+        start.rings.front().mapping = int(ScaleLaw::Table);
+        start.rings.front().table = QStringLiteral("0:0,20:1");
+        EditedPanel edited(start);
+        auto *field = edited.panel.findChild<TTableField *>(QStringLiteral("edTable"));
+        QCOMPARE(field->findChild<QLabel *>(QStringLiteral("tableCount"))->text(),
+                 QStringLiteral("2 points"));
+        whileDialogOpen<TTableDialog>(
+            edited.panel, "TableDialog",
+            [&](TTableDialog *dialog) {
+                QVERIFY(dialog->pasteText(QStringLiteral("Volt\tDivisions\n0\t0\n10\t0,5\n20\t1")));
+                accepted ? dialog->accept() : dialog->reject();
+            },
+            [&] { field->editButton()->click(); });
+        QCOMPARE(edited.design.rings.front().table, table);
+        QCOMPARE(edited.edits.size(), accepted ? 1 : 0);
+        QCOMPARE(field->findChild<QLabel *>(QStringLiteral("tableCount"))->text(),
+                 accepted ? QStringLiteral("3 points") : QStringLiteral("2 points"));
+    }
+
+    // A table that is not monotone keeps OK disabled and names its first row at fault.
+    void tableDialogCells_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("rising") << "30"
+                                << "1"
+                                << "";
+        QTest::newRow("value turns back")
+            << "5"
+            << "1"
+            << "Row 3: the values must only rise or only fall (5 after 10).";
+        QTest::newRow("position turns back")
+            << "30"
+            << "0.2"
+            << "Row 3: the positions must not turn back (0.2 after 0.5).";
+        QTest::newRow("past full scale") << "30"
+                                         << "1.5"
+                                         << "Row 3: the position 1.5 lies beyond 0 \u2026 1.";
+        QTest::newRow("empty cell") << "30"
+                                    << " "
+                                    << "Row 3: \"Position\" is empty.";
+    }
+    void tableDialogCells()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, position);
+        QFETCH(QString, problem);
+        TTableDialog dialog({{0, 0}, {10, 0.5}}, 1, nullptr);
+        dialog.addPoint();
+        dialog.table()->item(2, TTableDialog::ValueColumn)->setText(value);
+        dialog.table()->item(2, TTableDialog::PositionColumn)->setText(position);
+        QCOMPARE(dialog.problem(), problem);
+        auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QCOMPARE(ok->isEnabled(), problem.isEmpty());
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("tableProblem"))->text(), problem);
+    }
+
+    // A CSV file replaces the rows; one that cannot be read is named and changes nothing.
+    void tableDialogReadsCsvFiles()
+    {
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("movement.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBFinput,reading\r\n0,0\r\n2.5,11\r\n5,50\r\n");
+        file.close();
+        TTableDialog dialog({{0, 0}, {1, 1}}, 50, nullptr);
+        QVERIFY(dialog.readCsvFile(csv));
+        QCOMPARE(dialog.points(), (QList<TablePoint>{{0, 0}, {2.5, 11}, {5, 50}}));
+        QCOMPARE(dialog.problem(), QString());
+        const QString missing = dir.filePath(QStringLiteral("missing.csv"));
+        QVERIFY(!dialog.readCsvFile(missing));
+        QVERIFY2(dialog.shownProblem().startsWith(
+                     QStringLiteral("Can not read the table \"%1\": ").arg(missing)),
+                 qPrintable(dialog.shownProblem()));
+        QCOMPARE(dialog.points().size(), 3);
+    }
+
+    // Values a ring cannot draw are named at their row: a refused table, a further ring's list
+    // beyond its range.
+    void rowsSayWhyTheRingCannotDrawThem()
+    {
+        DialDesign d;
+        d.rings.front().mapping = int(ScaleLaw::Table);
+        d.rings.front().table = QStringLiteral("0:0,10:0.6,20:0.5");
+        addRing(d, 0);
+        d.rings[1].mapping = 0;
+        d.rings[1].labelEnd = 100;
+        d.rings[1].markValues = QStringLiteral("0,50,150");
+        EditedPanel edited(d);
+        auto *table = edited.panel.findChild<TTableField *>(QStringLiteral("edTable"));
+        QCOMPARE(table->problem(),
+                 QStringLiteral("Row 3: the positions must not turn back (0.5 after 0.6)."));
+        auto *list = edited.panel.findChild<TTextField *>(QStringLiteral("edMarkValues"));
+        QCOMPARE(list->problem(), QString());
+        edited.panel.showRing(1);
+        QCOMPARE(list->problem(),
+                 QStringLiteral("the main mark values must lie from Start value 0 to End value "
+                                "100"));
+        QVERIFY(edited.panel.control(dialParameter("edLabelStart"))->isEnabled());
+    }
+
+    // The preview slider runs evenly along the sweep: its middle is Rc on an ohm scale.
+    void previewSliderRunsAlongTheLaw()
+    {
+        EditedPanel edited(findDialPreset(QStringLiteral("Ohmmeter 50 \u03a9"))->design);
+        auto *field = edited.panel.findChild<TScaleValueField *>(QStringLiteral("edPointerValue"));
+        field->slider()->setValue(TScaleValueField::SliderSteps / 4);
+        QCOMPARE(edited.design.pointerValue, 150.0);
+        field->slider()->setValue(TScaleValueField::SliderSteps / 2);
+        QCOMPARE(edited.design.pointerValue, 50.0);
+        field->slider()->setValue(0);
+        QVERIFY(edited.design.pointerValue > 99000); // \u221E has no number: the step next to it
+        field->edit()->setText(QStringLiteral("5"));
+        QTest::keyClick(field->edit(), Qt::Key_Return);
+        QCOMPARE(edited.design.pointerValue, 5.0);
+        QCOMPARE(field->slider()->value(), 909); // 50 / 55 of the way
+        QCOMPARE(edited.edits.size(), 4);
     }
 
     // Add stops at the limit; Remove takes the current row.

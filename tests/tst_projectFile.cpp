@@ -296,6 +296,22 @@ private slots:
         QTest::newRow("text, empty") << "edLabelPrefix" << QString() << QString();
         QTest::newRow("font") << "edFontName"
                               << " =x" << QString();
+        QTest::newRow("table") << "edTable"
+                               << "0:0, 10:0.4,20:1" << QString();
+        QTest::newRow("table, none") << "edTable" << QString() << QString();
+        QTest::newRow("table turning back")
+            << "edTable"
+            << "0:0,10:0.6,20:0.5"
+            << "edTable: row 3: the positions must not turn back (0.5 after 0.6): "
+               "0:0,10:0.6,20:0.5";
+        QTest::newRow("table, not pairs")
+            << "edTable"
+            << "0,0,10,1"
+            << "edTable: row 1: \"0\" is not value:position: 0,0,10,1";
+        QTest::newRow("list with infinity") << "edMarkValues"
+                                            << "\u221E,100,0" << QString();
+        QTest::newRow("preview value") << "edPointerValue"
+                                       << "-12.5" << QString();
     }
     void checksValues()
     {

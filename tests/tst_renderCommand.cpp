@@ -2,6 +2,7 @@
 #include "dialOutput.h"
 #include "dialPresets.h"
 #include "fileHelpers.h"
+#include "gaugeSet.h"
 #include "gridDrawHelper.h"
 #include "imageCompare.h"
 #include "isolatedSettings.h"
@@ -264,6 +265,12 @@ private slots:
             << "cbStrokeFace\tchoice\tsans\tsans|sans-bold|serif|serif-italic|script|gothic";
         QTest::newRow("single-stroke width") << "edStrokeWidth\tdecimal\t0.3\t0.01..5";
         QTest::newRow("font") << "edFontName\tfont\t\ttext";
+        QTest::newRow("new law choices")
+            << "cbMapping\tchoice\tlinear\tlinear|log|power|db-amplitude|db-power|table|"
+               "ohm-series|ohm-shunt|vswr|s-meter";
+        QTest::newRow("table") << "edTable\tpoint-table\t\tvalue:position,... up to 200";
+        QTest::newRow("pointer") << "cbPointerShape\tchoice\tnone\tnone|line|lance|spade|arrow|bar";
+        QTest::newRow("preview value") << "edPointerValue\tscale-value\t0\t-1000000..1000000";
     }
     void listsKeys()
     {
@@ -286,7 +293,7 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         for (const char *option :
              {"--preset", "--set", "--size", "--diameter-mm", "--black", "--labels",
-              "--cut-outline", "--output", "--batch", "--list-presets", "--list-keys"})
+              "--cut-outline", "--output", "--sprites", "--batch", "--list-presets", "--list-keys"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
 
         const Run version = render({QStringLiteral("--version")});
@@ -384,6 +391,16 @@ private slots:
         QTest::newRow("--set bad ring count")
             << QStringList{set, QStringLiteral("edRingCount=9"), o, png} << 2
             << "edRingCount: not a ring count from 1 to 4: 9";
+        QTest::newRow("--set a table that turns back")
+            << QStringList{set, QStringLiteral("edTable=0:0,20:0.5,10:1"), o, png} << 2
+            << "edTable: row 3: the values must only rise or only fall (10 after 20): "
+               "0:0,20:0.5,10:1";
+        QTest::newRow("sprites without a pointer")
+            << QStringList{QStringLiteral("--sprites"), QStringLiteral("set")} << 2
+            << "--sprites needs a pointer; give it a shape, as in --set cbPointerShape=lance.";
+        QTest::newRow("sprites and an output")
+            << QStringList{QStringLiteral("--sprites"), QStringLiteral("set"), o, png} << 2
+            << "give either --output or --sprites, not both.";
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--colour"), QStringLiteral("red")} << 2
             << "Unknown option 'colour'";
@@ -405,6 +422,32 @@ private slots:
         QCOMPARE(run.err.count(u'\n'), 1);
         QCOMPARE(run.out, QString());
         QCOMPARE(QDir(here.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A gauge set for displays: the three files, the needle cropped around its pivot.
+    void writesAGaugeSet()
+    {
+        const QString folder = out("sprites");
+        const Run run = render({QStringLiteral("--preset"), QStringLiteral("S-meter"),
+                                QStringLiteral("--sprites"), folder, QStringLiteral("--size"),
+                                QStringLiteral("300"), QStringLiteral("--diameter-mm"),
+                                QStringLiteral("60")});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        GaugeSet set;
+        GaugeSetOptions options;
+        options.pixels = 300;
+        options.diameterMm = 60;
+        QVERIFY(makeGaugeSet(dialScene(findDialPreset(QStringLiteral("S-meter"))->design), options,
+                             &set, nullptr));
+        QCOMPARE(readFileBytes(folder + QStringLiteral("/gauge.json")), gaugeJson(set));
+        QCOMPARE(QImage(folder + QStringLiteral("/face.png"))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 set.face);
+        QCOMPARE(QImage(folder + QStringLiteral("/needle.png"))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 set.needle);
+        QVERIFY(gaugeJson(set).contains("\"pxPerMm\": 5,"));
     }
 
     // A pipe would block the reader for ever; a picture is not a design.

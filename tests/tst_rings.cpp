@@ -7,6 +7,7 @@
 #include "dialScene.h"
 #include "projectFile.h"
 #include "recordingCanvas.h"
+#include "ringDivision.h"
 
 #include <QtTest>
 
@@ -319,6 +320,71 @@ private slots:
         QCOMPARE(c.texts.first().color, 0xFFFFFFFFu);
         QCOMPARE(c.texts.last().color, 0xFFFF9900u);
         QCOMPARE(c.texts.last().text, QStringLiteral("130"));
+    }
+
+    // A further ring's list stands on its Start and End value, as its other values do; ring 1's
+    // spreads from its own first to last value, as it always has.
+    void furtherRingListsStandOnTheirRange_data()
+    {
+        QTest::addColumn<int>("ring");
+        QTest::addColumn<QStringList>("lines");       // the ring's own, without prefix
+        QTest::addColumn<QList<double>>("fractions"); // of the sweep, of its main marks
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("inside the range")
+            << 2 << QStringList{"edMarkValues=20,40,60", "edLabelEnd=100"}
+            << QList<double>{0.2, 0.4, 0.6} << QString();
+        QTest::newRow("spanning it exactly, as before")
+            << 2 << QStringList{"edMarkValues=0,25,100", "edLabelEnd=100"}
+            << QList<double>{0, 0.25, 1} << QString();
+        QTest::newRow("ring 1 spreads its own")
+            << 1 << QStringList{"edMarkValues=20,40,60", "edLabelEnd=100"}
+            << QList<double>{0, 0.5, 1} << QString();
+        QTest::newRow("on a log law") << 2
+                                      << QStringList{"cbMapping=log", "edLabelStart=1",
+                                                     "edLabelEnd=1000", "edMarkValues=10,100"}
+                                      << QList<double>{1.0 / 3, 2.0 / 3} << QString();
+        QTest::newRow("past the range")
+            << 2 << QStringList{"edMarkValues=0,50,120", "edLabelEnd=100", "edGridCount=3"}
+            << QList<double>{0, 0.5, 1}
+            << "ring 2: the main mark values must lie from Start value 0 to End value 100; "
+               "drawn without them";
+        QTest::newRow("an ohm law places them itself")
+            << 2 << QStringList{"cbMapping=ohm-series", "edMarkValues=500,50,5"}
+            << QList<double>{50.0 / 550, 0.5, 50.0 / 55} << QString();
+    }
+    void furtherRingListsStandOnTheirRange()
+    {
+        QFETCH(int, ring);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<double>, fractions);
+        QFETCH(QString, warning);
+        QStringList file = Ring1 + QStringList{"edRingCount=2"};
+        for (const QString &line : lines)
+            file << (ring == 1 ? line : QStringLiteral("ring2.") + line);
+        TDialScene scene = dialScene(read(file));
+        scene.relink();
+        const RingDivision division = scene.ring(ring - 1).division();
+        QCOMPARE(qsizetype(division.mains.size()), fractions.size());
+        for (qsizetype i = 0; i < fractions.size(); ++i) {
+            const double at = (division.mains.at(size_t(i)).angle - 135) / 270;
+            QVERIFY2(std::abs(at - fractions.at(i)) < 1e-6, qPrintable(QString::number(at)));
+        }
+        QCOMPARE(scene.scaleWarning(), warning);
+    }
+
+    // A copy of ring 1 whose list spreads over the sweep takes the list's ends as its range.
+    void aCopiedListDrawsAsRingOne()
+    {
+        DialDesign d = findDialPreset(QStringLiteral("VU meter"))->design;
+        QVERIFY(addRing(d, 0));
+        TDialScene scene = dialScene(d);
+        scene.relink();
+        QCOMPARE(scene.scaleWarning(), QString());
+        const RingDivision first = scene.ring(0).division();
+        const RingDivision copy = scene.ring(1).division();
+        QCOMPARE(copy.mains.size(), first.mains.size());
+        for (size_t i = 0; i < first.mains.size(); ++i)
+            QCOMPARE(copy.mains.at(i).angle, first.mains.at(i).angle);
     }
 
     void addAndRemoveRings()

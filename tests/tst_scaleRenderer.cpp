@@ -336,6 +336,34 @@ private slots:
                                            "cbLabelStyle=si",    "edLabelSuffix=\u03a9"}
                             << QList<double>{0, 0.5, 1}
                             << QStringList{"1k\u03a9", "31.6k\u03a9", "1M\u03a9"};
+        // Rc stands at the middle, 2000 \u03a9 at 50 / (2000 + 50), \u221E at the start.
+        QTest::newRow("ohmmeter, series")
+            << QStringList{"edMarkValues=\u221E,2000,50,0", "cbMapping=ohm-series",
+                           "edOhmCentre=50", "cbLabelStyle=si"}
+            << QList<double>{0, 50.0 / 2050, 0.5, 1} << QStringList{"\u221E", "2k", "50", "0"};
+        QTest::newRow("ohmmeter, shunt")
+            << QStringList{"edMarkValues=0,10,50,\u221E", "cbMapping=ohm-shunt", "edOhmCentre=50"}
+            << QList<double>{0, 10.0 / 60, 0.5, 1} << QStringList{"0", "10", "50", "\u221E"};
+        QTest::newRow("vswr") << QStringList{"edMarkValues=1,2,3,\u221E", "cbMapping=vswr"}
+                              << QList<double>{0, 1.0 / 3, 0.5, 1}
+                              << QStringList{"1", "2", "3", "\u221E"};
+        QTest::newRow("vswr, power")
+            << QStringList{"edMarkValues=1,2,3", "cbMapping=vswr", "cbVswrScale=power"}
+            << QList<double>{0, 1.0 / 9, 0.25} << QStringList{"1", "2", "3"};
+        QTest::newRow("S-meter") << QStringList{"edMarkValues=-48,-24,0,20,60", "cbMapping=s-meter"}
+                                 << QList<double>{0, 0.3, 0.6, 0.6 + 0.4 / 3, 1}
+                                 << QStringList{"S1", "S5", "S9", "+20", "+60"};
+        // Nice values over the table, each standing where the table's curve puts it.
+        QTest::newRow("calibration table")
+            << QStringList{"cbMapping=table", "edTable=0:0,10:0.1,20:0.35,40:1", "edGridCount=3"}
+            << QList<double>{0, 0.35, 1} << QStringList{"0", "20", "40"};
+        QTest::newRow("table read on an old scale of 50")
+            << QStringList{"cbMapping=table", "edTable=0:0,20:20,40:50", "edTableFullScale=50",
+                           "edGridCount=3"}
+            << QList<double>{0, 0.4, 1} << QStringList{"0", "20", "40"};
+        QTest::newRow("table falling along the sweep")
+            << QStringList{"cbMapping=table", "edTable=0:1,5:0.5,10:0", "edGridCount=3"}
+            << QList<double>{0, 0.5, 1} << QStringList{"10", "5", "0"};
     }
 
     void lawValues()
@@ -382,6 +410,22 @@ private slots:
         QTest::newRow("list that turns back")
             << QStringList{"edMarkValues=1,3,2"}
             << "ring 1: the main mark values must only rise or only fall; drawn linear";
+        QTest::newRow("table that turns back")
+            << QStringList{"cbMapping=table", "edTable=0:0,20:0.5,10:1"}
+            << "ring 1: the calibration table is refused: Row 3: the values must only rise or "
+               "only fall (10 after 20); drawn linear";
+        QTest::newRow("no table yet")
+            << QStringList{"cbMapping=table"}
+            << "ring 1: the calibration table is refused: at least two points are needed; drawn "
+               "linear";
+        QTest::newRow("table past its full scale")
+            << QStringList{"cbMapping=table", "edTable=0:0,20:0.5,30:2"}
+            << "ring 1: the calibration table is refused: Row 3: the position 2 lies beyond "
+               "0 \u2026 1; drawn linear";
+        QTest::newRow("infinity on a linear scale")
+            << QStringList{"edMarkValues=\u221E,10,0"}
+            << "ring 1: \u221E stands only at the end of an ohm or VSWR scale; drawn without "
+               "them";
     }
 
     void lawsThatCannotDrawFallBackToLinear()

@@ -1,5 +1,6 @@
 #include "crossDial.h"
 #include "designInput.h"
+#include "dialDocument.h"
 #include "dialImage.h"
 #include "dialogWatch.h"
 #include "dialOutput.h"
@@ -12,6 +13,7 @@
 #include "main.h"
 #include "paintBox.h"
 #include "parameterPanel.h"
+#include "projectFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,12 +58,54 @@ private slots:
             captions << QString(a->text()).remove(u'&'); // as shown, without the letters' marks
         const QStringList tail = captions.mid(captions.indexOf(QStringLiteral("Export: PNG-2048"))
                                               + 1);
-        QCOMPARE(tail,
-                 (QStringList{
-                     QStringLiteral("Export: PNG\u2026"), QString(),
-                     QStringLiteral("Export: SVG\u2026"), QStringLiteral("Export: PDF\u2026"),
-                     QStringLiteral("Export: DXF\u2026"), QString(), QStringLiteral("Print\u2026"),
-                     QStringLiteral("Copy image"), QString(), QStringLiteral("Quit")}));
+        QCOMPARE(
+            tail,
+            (QStringList{
+                QStringLiteral("Export: PNG\u2026"), QString(), QStringLiteral("Export: SVG\u2026"),
+                QStringLiteral("Export: PDF\u2026"), QStringLiteral("Export: DXF\u2026"),
+                QStringLiteral("Export: Gauge set\u2026"), QString(), QStringLiteral("Print\u2026"),
+                QStringLiteral("Copy image"), QString(), QStringLiteral("Quit")}));
+    }
+
+    // The window turns the pointer to its preview value; exports leave it out unless asked,
+    // and the gauge set draws it apart from the face.
+    void pointerPreviewStaysInTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<bool>("inWindow");
+        QTest::addColumn<bool>("inExport");
+        QTest::newRow("no pointer") << QStringList{"cbPointerShape=none"} << false << false;
+        QTest::newRow("previewed") << QStringList() << true << false;
+        QTest::newRow("exported too") << QStringList{"cbPointerInExports=true"} << true << true;
+    }
+    void pointerPreviewStaysInTheWindow()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(bool, inWindow);
+        QFETCH(bool, inExport);
+        TFormMain w;
+        DesignState state = initialDesignState(
+            findDialPreset(QStringLiteral("Ohmmeter 50 \u03a9"))->design);
+        for (const QString &setting : settings)
+            QVERIFY(applySetting(setting, state, nullptr));
+        w.document()->editDesign(QStringLiteral("test"), state.design);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The hub lies over the pivot, in the middle of the drawing area.
+        auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qAlpha(c) > 200; };
+        const QImage shown = w.paintBox()->grab().toImage();
+        QCOMPARE(red(shown.pixel(shown.rect().center())), inWindow);
+        const QString png = dir.filePath(QStringLiteral("pointer.png"));
+        QString error;
+        QVERIFY2(w.exportImage(png, 256, &error), qPrintable(error));
+        QCOMPARE(red(QImage(png).pixel(128, 128)), inExport);
+        if (!inWindow)
+            return;
+        const QString folder = dir.filePath(QStringLiteral("gauge"));
+        QVERIFY2(w.exportGaugeSet(folder, 256, 0, false, &error), qPrintable(error));
+        QCOMPARE(qAlpha(QImage(folder + QStringLiteral("/face.png")).pixel(128, 128)), 0);
+        const QImage needle(folder + QStringLiteral("/needle.png"));
+        QVERIFY(needle.height() > 4 * needle.width());
     }
 
     void copyImagePutsTheDialOnTheClipboard()

@@ -7,6 +7,8 @@
 #include "decimalEdit.h"
 #include "imageField.h"
 #include "scaleLaw.h"
+#include "scaleValueField.h"
+#include "tableField.h"
 #include "textField.h"
 
 #include <QCheckBox>
@@ -339,13 +341,63 @@ void writeImageField(QWidget *c, const DialValue &v)
     as<TImageField>(c)->setValue(valueOr(v, QString()));
 }
 
+// A calibration table: a plot, a count and a button that opens the editor.
+
+QWidget *createTableField(const DialParameter &, QWidget *parent)
+{
+    return new TTableField(parent);
+}
+
+void watchTableField(QWidget *c, QObject *context, const std::function<void()> &changed)
+{
+    QObject::connect(as<TTableField>(c), &TTableField::changed, context, [changed] { changed(); });
+}
+
+DialValue readTableField(const QWidget *c)
+{
+    return as<TTableField>(c)->value();
+}
+
+void writeTableField(QWidget *c, const DialValue &v)
+{
+    as<TTableField>(c)->setValue(valueOr(v, QString()));
+}
+
+// A value on a scale: a field and a slider along the sweep.
+
+QWidget *createScaleValue(const DialParameter &p, QWidget *parent)
+{
+    return new TScaleValueField(p, parent);
+}
+
+void watchScaleValue(QWidget *c, QObject *context, const std::function<void()> &changed)
+{
+    QObject::connect(as<TScaleValueField>(c), &TScaleValueField::changed, context,
+                     [changed] { changed(); });
+}
+
+DialValue readScaleValue(const QWidget *c)
+{
+    return as<TScaleValueField>(c)->value().value_or(0);
+}
+
+void writeScaleValue(QWidget *c, const DialValue &v)
+{
+    as<TScaleValueField>(c)->setValue(valueOr(v, 0.0));
+}
+
+void commitScaleValue(QWidget *c)
+{
+    as<TScaleValueField>(c)->commitTyping();
+}
+
 constexpr ControlAdapter TrackBar{createTrackBar, watchTrackBar, readTrackBar, writeTrackBar,
                                   commitTrackBar};
 constexpr ControlAdapter TextField{createTextField, watchTextField, readTextField, writeTextField,
                                    commitTextField};
 
 // In the order of ValueKindId.
-const std::array<ControlAdapter, 14> Adapters{{
+const std::array<ControlAdapter, 16> Adapters{{
     TrackBar,
     TrackBar,
     {createDecimal, watchDecimal, readDecimal, writeDecimal, commitDecimal},
@@ -360,6 +412,8 @@ const std::array<ControlAdapter, 14> Adapters{{
     {createBandsField, watchBandsField, readBandsField, writeBandsField, nullptr},
     {createNumberListField, watchTextField, readTextField, writeTextField, commitTextField},
     {createImageField, watchImageField, readImageField, writeImageField, nullptr},
+    {createTableField, watchTableField, readTableField, writeTableField, nullptr},
+    {createScaleValue, watchScaleValue, readScaleValue, writeScaleValue, commitScaleValue},
 }};
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int DesignClientWidth = 942;
@@ -280,9 +281,16 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
 {
     // The model keeps the drawing area's size, as an export keeps its own until this paint.
     m_scene->updateSize(float(PaintBox1->width()), float(PaintBox1->height()));
+    // The window shows the pointer at its preview value; exports draw the scene as it is.
+    std::optional<TDialScene> preview;
+    if (m_scene->pointer().shape != PointerShape::None && !m_scene->drawsPointer()) {
+        preview = *m_scene;
+        preview->setPointerPreview(true);
+    }
+    const TDialScene &shown = preview ? *preview : *m_scene;
     const QColor background = PaintBox1->palette().color(QPalette::Base);
     const SurfaceOptions surface = viewSurface();
-    const QImage &frame = m_frame->render(m_document->state(), *m_scene, PaintBox1->size(),
+    const QImage &frame = m_frame->render(m_document->state(), shown, PaintBox1->size(),
                                           PaintBox1->devicePixelRatioF(), background, surface);
     if (!frame.isNull()) {
         painter.drawImage(QPointF(0, 0), frame);
@@ -290,5 +298,5 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
     }
     // No memory for the frame: drawn straight onto the window, as it looks the same.
     painter.fillRect(PaintBox1->rect(), background);
-    paintDial(*m_scene, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()), surface);
+    paintDial(shown, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()), surface);
 }

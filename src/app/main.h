@@ -92,6 +92,11 @@ public:
     // have no white. Fails, printing nothing, when the dial does not fit on the paper within
     // the printer's unprintable edges.
     bool printDial(QPrinter &printer, double diameterMm, QString *error);
+    // Writes face.png, needle.png and gauge.json for displays and simulators into `folder`:
+    // the dial without its pointer at `pixels` a side, the pointer alone, and its angle for
+    // each value. With a diameter in millimetres gauge.json gives pixels per millimetre.
+    bool exportGaugeSet(const QString &folder, int pixels, double diameterMm, bool blackInk,
+                        QString *error);
     // Puts the dial on the clipboard as a 1024 x 1024 image with transparency.
     void copyImage();
     // The diameter the last vector export or print used, and whether the last vector export
@@ -169,6 +174,7 @@ private:
     QFileDialog *projectOpenDialog();
     QFileDialog *imageSaveDialog();
     QFileDialog *vectorSaveDialog();
+    QFileDialog *gaugeFolderDialog();
     void actNewExecute();
     void actSaveExecute();
     void actSaveAsExecute();
@@ -184,6 +190,8 @@ private:
     void exportPNG(float size, bool blackInk, double diameterMm);
     void createVectorExportActions();
     void createPrintActions();
+    void createGaugeSetActions();
+    void actExportGaugeSetExecute();
     void exportVectorFile(int formatIndex); // an index into the vector formats
     void actPrintExecute();
     // Asks for the dial's diameter (and for an export its ink, labels and cut line) in a small
@@ -228,6 +236,7 @@ private:
     QFileDialog *OD = nullptr;             // project open dialog
     QFileDialog *SaveDialog1 = nullptr;    // image export dialog
     QFileDialog *m_vectorDialog = nullptr; // SVG, PDF and DXF export dialog
+    QFileDialog *m_gaugeDialog = nullptr;  // the gauge set's folder
     QStringList m_recentFiles;
     int m_panelWidth = 0;   // the panel's width while the dial has room for it
     QString m_scaleWarning; // the scale-law warning last shown

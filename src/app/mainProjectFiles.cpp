@@ -98,6 +98,7 @@ void TFormMain::createFileActions()
     createExportActions();
     menuFile->addSeparator();
     createVectorExportActions();
+    createGaugeSetActions();
     menuFile->addSeparator();
     createPrintActions();
     menuFile->addSeparator();

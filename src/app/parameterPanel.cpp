@@ -6,6 +6,11 @@
 #include "comboTrackBar.h"
 #include "controlAdapters.h"
 #include "labelFont.h"
+#include "scaleLaw.h"
+#include "scaleValueField.h"
+#include "tableDialog.h"
+#include "tableField.h"
+#include "textField.h"
 #include "trimming.h"
 
 #include <QComboBox>
@@ -209,6 +214,11 @@ void TParameterPanel::addRow(QGridLayout *grid, const DialParameter &p)
             if (const auto edited = TBandsDialog::edit(bands->bands(), from, to, this))
                 bands->apply(*edited);
         });
+    if (auto *table = qobject_cast<TTableField *>(control))
+        connect(table, &TTableField::editRequested, this, [this, table] {
+            if (const auto edited = TTableDialog::edit(table->points(), table->fullScale(), this))
+                table->apply(*edited);
+        });
 
     const int row = grid->rowCount();
     if (p.kind == ValueKindId::Check) {
@@ -362,9 +372,31 @@ void TParameterPanel::showValues()
     for (const DialParameter &p : dialParameters())
         if (QWidget *c = control(p))
             controlAdapter(p.kind).write(c, valueAt(m_dial, keyOf(p)));
+    showRingContext();
     updateRingStrip();
     showItemCounts();
     enableRows();
+}
+
+void TParameterPanel::showRingContext()
+{
+    const RingDesign &ring = m_dial.rings[size_t(m_ring)];
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *c = control(p);
+        if (auto *table = qobject_cast<TTableField *>(c)) {
+            table->setFullScale(ring.tableFullScale);
+        } else if (auto *field = qobject_cast<TScaleValueField *>(c)) {
+            field->setAxis(pointerScaleAxis(m_dial));
+        } else if (c && p.kind == ValueKindId::NumberList) {
+            // A list that reads may still not stand on this ring: say why.
+            auto *list = static_cast<TTextField *>(c);
+            QString why = valueListProblem(list->value());
+            if (why.isEmpty())
+                why = ringListProblem(m_dial, m_ring);
+            list->setProblem(why);
+            list->setToolTip(why.isEmpty() ? p.toolTip() : why + u'\n' + p.toolTip());
+        }
+    }
 }
 
 void TParameterPanel::commitTyping()
@@ -389,6 +421,10 @@ void TParameterPanel::enableRows()
     if (auto *links = qobject_cast<QComboBox *>(control(dialParameter("cbLinkRing"))))
         for (int i = 1; i < links->count(); ++i)
             setChoiceEnabled(links, i, i <= m_ring);
+    // The pointer reads a ring the dial has.
+    if (auto *rings = qobject_cast<QComboBox *>(control(dialParameter("cbPointerRing"))))
+        for (int i = 0; i < rings->count(); ++i)
+            setChoiceEnabled(rings, i, i < ringCount(m_dial));
     for (const DialParameter &p : dialParameters()) {
         QWidget *c = control(p);
         if (!c)

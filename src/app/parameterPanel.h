@@ -81,6 +81,9 @@ private:
     void showItemCounts();
     void prepareFontBox();
     void showValues();
+    // What the shown ring's values mean to rows that show more than a value: the table's full
+    // scale, the scale the pointer's slider runs along, why a list does not stand on the ring.
+    void showRingContext();
     void reportEdit(const DialParameter &p);
     void enableRows();
 

@@ -8,6 +8,7 @@
 #include "scaleLaw.h"
 #include "singleStroke.h"
 #include "trimming.h"
+#include "valueCodecs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,9 @@ LabelFormat labelFormatOf(const RingDesign &d)
     f.place = choiceOf(d.labelPlace, LabelPlace::Inside);
     f.joinEnds = d.joinEnds;
     f.direction = choiceOf(d.direction, ScaleDirection::Anticlockwise);
+    // An S-meter's numbers read as S units.
+    if (choiceOf(d.mapping, ScaleLaw::SMeter) == ScaleLaw::SMeter)
+        f.sUnitDb = std::clamp(d.sUnitDb, 0.1, 20.0);
     return f;
 }
 
@@ -78,14 +82,60 @@ MarkLevels markLevelsOf(const RingDesign &d)
     return m;
 }
 
-ScaleMapping scaleMappingOf(const RingDesign &d)
+LawConstants lawConstantsOf(const RingDesign &d)
+{
+    LawConstants c;
+    const double fullScale = d.tableFullScale > 0 ? d.tableFullScale : 1;
+    c.tableProblem = tableTextProblem(d.table, fullScale);
+    if (c.tableProblem.isEmpty())
+        c.table = CalibrationCurve(parseTablePoints(d.table), fullScale);
+    c.ohmCentre = d.ohmCentre;
+    c.vswrPower = d.vswrScale == 1;
+    c.sUnitDb = std::clamp(d.sUnitDb, 0.1, 20.0);
+    c.s9Fraction = std::clamp(d.s9Fraction, 0.05, 0.95);
+    return c;
+}
+
+// Why a list that reads cannot stand on the ring, or "": infinity where the law has no place
+// for it, and on a further ring values beyond its start and end.
+QString listProblemOf(const ScaleMapping &m, const RingDesign &d, bool furtherRing)
+{
+    for (double v : m.markValues)
+        if (std::isinf(v)
+            && (lawUsesRange(m.law)
+                || !std::isfinite(scaleFraction(m.law, 0, 1, v, m.exponent, m.constants))))
+            return QStringLiteral("\u221E stands only at the end of an ohm or VSWR scale");
+    if (!furtherRing || !m.listOnRange)
+        return {};
+    const double start = d.labelStart;
+    const double end = d.labelEnd.value_or(d.labelMaxNumber);
+    const double low = std::min(start, end);
+    const double high = std::max(start, end);
+    const double slack = 1e-9 * std::max({1.0, std::abs(low), std::abs(high)});
+    for (double v : m.markValues)
+        if (v < low - slack || v > high + slack)
+            return QStringLiteral("the main mark values must lie from Start value %1 to End "
+                                  "value %2")
+                .arg(plainNumberText(start), plainNumberText(end));
+    return {};
+}
+
+ScaleMapping scaleMappingOf(const RingDesign &d, int index)
 {
     ScaleMapping m;
-    m.law = choiceOf(d.mapping, ScaleLaw::DbPower);
+    m.law = choiceOf(d.mapping, ScaleLaw::SMeter);
     m.exponent = std::clamp(d.powerExponent, 0.1, 10.0);
+    m.constants = lawConstantsOf(d);
     bool ok = true;
     m.markValues = parseValueList(d.markValues, &ok);
     m.refusedList = !ok;
+    // A linked ring's own law plays no part, but its range still bounds its list.
+    m.listOnRange = index > 0 && (lawUsesRange(m.law) || (d.linkRing >= 1 && d.linkRing <= index));
+    m.listProblem = listProblemOf(m, d, index > 0);
+    if (!m.listProblem.isEmpty()) {
+        m.markValues.clear();
+        m.refusedList = true;
+    }
     return m;
 }
 
@@ -167,6 +217,21 @@ LabelStroke labelStrokeOf(const RingDesign &d)
 RingLink linkOf(const RingDesign &d)
 {
     return {std::clamp(d.linkRing, 0, MaxRings), d.linkFactor, d.linkOffset};
+}
+
+DialPointer pointerOf(const DialDesign &d)
+{
+    DialPointer p;
+    p.shape = choiceOf(d.pointerShape, PointerShape::Bar);
+    p.length = float(d.pointerLength);
+    p.tail = float(d.pointerTail);
+    p.width = float(d.pointerWidth);
+    p.colour = d.pointerColor;
+    p.hub = float(d.pointerHub);
+    p.ring = std::clamp(d.pointerRing, 0, MaxRings - 1);
+    p.value = d.pointerValue;
+    p.inExports = d.pointerInExports;
+    return p;
 }
 
 bool isNewer(const DialParameter &p)
@@ -441,9 +506,18 @@ bool parameterEffective(const DialDesign &design, const DialKey &key)
 std::pair<double, double> ringScaleEnds(const RingDesign &ring)
 {
     bool ok = false;
-    const QList<double> listed = parseValueList(ring.markValues, &ok);
+    QList<double> listed = parseValueList(ring.markValues, &ok);
+    // Infinity is no place to suggest a band at.
+    listed.removeIf([](double v) { return !std::isfinite(v); });
     return scaleEnds(ok ? listed : QList<double>(), ring.labelStart, ring.labelEnd,
                      ring.labelMaxNumber);
+}
+
+QString ringListProblem(const DialDesign &design, int index)
+{
+    if (index < 0 || index >= ringCount(design))
+        return {};
+    return scaleMappingOf(design.rings[size_t(index)], index).listProblem;
 }
 
 int ringCount(const DialDesign &dial)
@@ -455,8 +529,18 @@ bool addRing(DialDesign &dial, int index)
 {
     if (ringCount(dial) >= MaxRings)
         return false;
-    RingDesign added = dial.rings.at(size_t(std::clamp(index, 0, ringCount(dial) - 1)));
+    const int from = std::clamp(index, 0, ringCount(dial) - 1);
+    RingDesign added = dial.rings.at(size_t(from));
     const RingDesign start;
+    // Ring 1's list spreads from its own first to last value; a further ring's stands on its
+    // start and end, which then take the list's ends so the copy draws as ring 1 does.
+    bool ok = false;
+    const QList<double> listed = parseValueList(added.markValues, &ok);
+    if (from == 0 && ok && listed.size() >= 2 && std::isfinite(listed.first())
+        && std::isfinite(listed.last())) {
+        added.labelStart = clampParameterValue(dialParameter("edLabelStart"), listed.first());
+        added.labelEnd = clampParameterValue(dialParameter("edLabelEnd"), listed.last());
+    }
     added.gridRadius = clampParameterValue(dialParameter("edGridRadius"), added.gridRadius * 0.85);
     added.labelRadius = clampParameterValue(dialParameter("edLabelRadius"),
                                             added.labelRadius * 0.85);
@@ -485,6 +569,11 @@ bool removeRing(DialDesign &dial, int index)
         else if (r.linkRing > removed)
             --r.linkRing;
     }
+    // The pointer reads ring 1 once its own ring is gone.
+    if (dial.pointerRing == index)
+        dial.pointerRing = 0;
+    else if (dial.pointerRing > index)
+        --dial.pointerRing;
     return true;
 }
 
@@ -499,7 +588,7 @@ void setRingCount(DialDesign &dial, int count)
                 p.set(dial, k, p.get(dial, 0));
 }
 
-void applyDesign(const RingDesign &design, TGridHelper &grid)
+void applyDesign(const RingDesign &design, TGridHelper &grid, int index)
 {
     grid.setAngles(float(design.angleStart), float(design.angleLength));
     grid.setCounters(roundHalfEvenToInt(design.gridCount),
@@ -523,7 +612,7 @@ void applyDesign(const RingDesign &design, TGridHelper &grid)
     grid.setColorGridMain(design.mainColor);
     grid.setColorGridDividers(design.dividerColor);
     grid.setColorLabels(design.labelColor);
-    grid.setScaleMapping(scaleMappingOf(design));
+    grid.setScaleMapping(scaleMappingOf(design, index));
     grid.setDecor(decorOf(design));
     grid.setLabelStroke(labelStrokeOf(design));
     grid.setLink(linkOf(design));
@@ -565,7 +654,7 @@ void applyDesign(const DesignState &state, TDialScene &scene)
     scene.setRingCount(ringCount(dial));
     for (int i = 0; i < ringCount(dial); ++i) {
         const RingDesign &ring = dial.rings[size_t(i)];
-        applyDesign(ring, scene.ring(i));
+        applyDesign(ring, scene.ring(i), i);
         scene.ring(i).setLabelsFontName(labelFontAfter(ring, state.labelFont));
     }
     scene.setFace(faceOf(dial));
@@ -578,6 +667,7 @@ void applyDesign(const DesignState &state, TDialScene &scene)
         logos.push_back(faceLogoOf(l));
     scene.setLogos(std::move(logos));
     scene.setPlate(plateOf(dial));
+    scene.setPointer(pointerOf(dial));
     scene.relink();
 }
 
@@ -598,4 +688,10 @@ TDialScene dialScene(const DesignState &state)
 TDialScene dialScene(const DialDesign &design)
 {
     return dialScene(initialDesignState(design));
+}
+
+ScaleAxis pointerScaleAxis(const DialDesign &design)
+{
+    TDialScene scene = dialScene(design);
+    return scene.pointerAxis();
 }

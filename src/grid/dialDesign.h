@@ -11,6 +11,7 @@
 #include <vector>
 
 class TDialScene;
+struct ScaleAxis;
 class TGridHelper;
 
 // One ring of a dial as the user designs it: the values its rows in the panel hold. Numbers
@@ -73,6 +74,13 @@ struct RingDesign
     int mapping = 0;
     double powerExponent = 0.5;
     QString markValues; // as typed: numbers separated by ","
+    // The calibration table and the meter laws' constants.
+    QString table; // as typed: "value:position" items separated by ","
+    double tableFullScale = 1;
+    double ohmCentre = 50;
+    int vswrScale = 0;
+    double sUnitDb = 6;
+    double s9Fraction = 0.6;
     // A ring may follow a lower one: its value v stands where that ring has v · factor + offset.
     int linkRing = 0; // 0: none; n: ring n
     double linkFactor = 1;
@@ -168,6 +176,16 @@ struct DialDesign
     double underlayY = 0;
     double underlayOpacity = 50;
     bool underlayWhiteClear = false;
+    // The pointer, over the rings; none until a shape is chosen.
+    int pointerShape = 0;
+    double pointerLength = 85;
+    double pointerTail = 15;
+    double pointerWidth = 2;
+    TAlphaColor pointerColor = 0xFFE02020u;
+    double pointerHub = 8;
+    int pointerRing = 0; // from 0 for ring 1
+    double pointerValue = 0;
+    bool pointerInExports = false;
 
     std::vector<RingDesign> rings{RingDesign()};
     std::vector<TextDesign> texts;
@@ -330,15 +348,21 @@ bool parameterEffective(const DialDesign &design, const DialKey &key);
 // start and end values. Where the bands editor suggests a new band.
 std::pair<double, double> ringScaleEnds(const RingDesign &ring);
 
+// Why ring `index` of the design cannot draw its list of main mark values though it reads
+// (infinity where its law has no place, or on a further ring values beyond its start and
+// end), or "".
+QString ringListProblem(const DialDesign &design, int index);
+
 // The rings of a dial: how many, and adding and removing them (see ItemList).
 int ringCount(const DialDesign &dial);
 bool addRing(DialDesign &dial, int index);
 bool removeRing(DialDesign &dial, int index);
 void setRingCount(DialDesign &dial, int count);
 
-// Brings the model up to date with a ring: angles, counts, labels, font, radii, widths and
-// hide flags, in that order. A font name of blanks only leaves the model's font as it was.
-void applyDesign(const RingDesign &ring, TGridHelper &grid);
+// Brings the model up to date with ring `index` of a dial: angles, counts, labels, font, radii,
+// widths and hide flags, in that order. A font name of blanks only leaves the model's font as
+// it was. A further ring places its list of main mark values on its start and end values.
+void applyDesign(const RingDesign &ring, TGridHelper &grid, int index = 0);
 
 // The font labels are drawn in after `ring` is applied over a model that drew them in
 // `previous`: a font box of blanks keeps the font that was there.
@@ -376,3 +400,5 @@ void applyDesign(const DesignState &state, TDialScene &scene);
 void applyDesign(const DialDesign &design, TDialScene &scene);
 TDialScene dialScene(const DesignState &state);
 TDialScene dialScene(const DialDesign &design);
+// The scale the design's pointer reads, with its ring's law and links.
+ScaleAxis pointerScaleAxis(const DialDesign &design);

@@ -3,6 +3,7 @@
 
 #include "dialDesign.h"
 
+#include "calibrationTable.h"
 #include "dialPlate.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
@@ -268,10 +269,54 @@ bool noListedValues(const RingDesign &r)
     return !listedValues(r);
 }
 
-// Label Max is the end only while no End value and no list name one.
-bool labelMaxIsTheEnd(const RingDesign &r)
+// A ring follows only a lower one (rings count from 1, `index` from 0).
+bool followsLowerRing(const DialDesign &d, int index)
 {
-    return !r.labelEnd && !listedValues(r);
+    const int link = d.rings[size_t(index)].linkRing;
+    return link >= 1 && link <= index;
+}
+
+bool ownAxis(const DialDesign &d, int index)
+{
+    return !followsLowerRing(d, index);
+}
+
+template <ScaleLaw Law> bool ownLaw(const DialDesign &d, int index)
+{
+    return d.rings[size_t(index)].mapping == int(Law) && ownAxis(d, index);
+}
+
+bool ownOhmLaw(const DialDesign &d, int index)
+{
+    return ownLaw<ScaleLaw::OhmSeries>(d, index) || ownLaw<ScaleLaw::OhmShunt>(d, index);
+}
+
+// A calibration table the ring takes spans the scale, unless a list names the marks.
+bool tableSpansScale(const DialDesign &d, int index)
+{
+    const RingDesign &r = d.rings[size_t(index)];
+    return ownLaw<ScaleLaw::Table>(d, index) && !listedValues(r)
+        && tableTextProblem(r.table, r.tableFullScale).isEmpty();
+}
+
+// Start and End value set the range unless something replaces them: a list on ring 1 or on a
+// law that places every value itself (a further ring's list stands on them), or a table.
+bool startAndEnd(const DialDesign &d, int index)
+{
+    const RingDesign &r = d.rings[size_t(index)];
+    if (tableSpansScale(d, index))
+        return false;
+    if (!listedValues(r))
+        return true;
+    return index > 0
+        && (lawUsesRange(ScaleLaw(std::clamp(r.mapping, 0, int(ScaleLaw::SMeter))))
+            || followsLowerRing(d, index));
+}
+
+// Label Max is the end only while no End value names one and the start and end are in use.
+bool labelMaxIsTheEnd(const DialDesign &d, int index)
+{
+    return !d.rings[size_t(index)].labelEnd && startAndEnd(d, index);
 }
 
 bool arcLine(const RingDesign &r)
@@ -288,18 +333,6 @@ bool anyBand(const RingDesign &r)
 bool faceDrawn(const DialDesign &d, int)
 {
     return d.faceColor || d.faceOutline > 0;
-}
-
-// A ring follows only a lower one (rings count from 1, `index` from 0).
-bool followsLowerRing(const DialDesign &d, int index)
-{
-    const int link = d.rings[size_t(index)].linkRing;
-    return link >= 1 && link <= index;
-}
-
-bool ownAxis(const DialDesign &d, int index)
-{
-    return !followsLowerRing(d, index);
 }
 
 bool ownPowerLaw(const DialDesign &d, int index)
@@ -357,6 +390,11 @@ bool arcText(const DialDesign &d, int index)
     return !straightText(d, index);
 }
 
+bool pointerShown(const DialDesign &d, int)
+{
+    return d.pointerShape != 0;
+}
+
 constexpr char Degrees[] = "\u00b0";
 constexpr char Percent[] = "%";
 
@@ -373,6 +411,7 @@ constexpr char PlateGroup[] = "Plate";
 constexpr char HolesGroup[] = "Holes";
 constexpr char UnderlayGroup[] = "Underlay";
 constexpr char StrokeGroup[] = "Single-stroke labels";
+constexpr char PointerGroup[] = "Pointer";
 
 const std::vector<DialChoice> ShapeChoices{
     {"line", "Line"}, {"dot", "Dot"}, {"triangle", "Triangle"}, {"rectangle", "Rectangle"}};
@@ -406,7 +445,7 @@ const std::vector<DialParameter> &dialParameters()
             p.legacy = true;
             return p;
         }(),
-        when(onRing<labelMaxIsTheEnd>, withFullCaption("Label Maximum number",
+        when(labelMaxIsTheEnd, withFullCaption("Label Maximum number",
             number<&R::labelMaxNumber>("cbLabelMaxNumber", "Label Max", 400, "",
                    "the number at the last main mark while End value is empty; the labels "
                    "count up from 0 in equal steps, rounded to whole numbers."))),
@@ -434,10 +473,10 @@ const std::vector<DialParameter> &dialParameters()
         exactWidth<&R::gridWidth>("edGridWidthExact"),
         exactWidth<&R::dividerWidth>("edDividerWidthExact"),
 
-        when(onRing<noListedValues>,
+        when(startAndEnd,
             decimal<&R::labelStart>(ValuesGroup, "edLabelStart", "Start value", 3, 1e6,
                 "the value at the first main mark.")),
-        when(onRing<noListedValues>, whenEmpty("Label Max",
+        when(startAndEnd, whenEmpty("Label Max",
             decimal<&R::labelEnd>(ValuesGroup, "edLabelEnd", "End value", 3, 1e6,
                 "the value at the last main mark; below Start value the scale runs down. "
                 "Empty: Label Max.", K::OptionalDecimal))),
@@ -541,15 +580,50 @@ const std::vector<DialParameter> &dialParameters()
         when(ownAxis,
             choice<&R::mapping>(LawGroup, "cbMapping", "Scale law",
                {{"linear", "Linear"}, {"log", "Logarithmic"}, {"power", "Power"},
-                {"db-amplitude", "dB, amplitude (VU)"}, {"db-power", "dB, power"}},
+                {"db-amplitude", "dB, amplitude (VU)"}, {"db-power", "dB, power"},
+                {"table", "Calibration table"}, {"ohm-series", "Ohmmeter, series"},
+                {"ohm-shunt", "Ohmmeter, shunt"}, {"vswr", "VSWR"}, {"s-meter", "S-meter"}},
                "how values spread over the sweep: evenly, by decades, by a power (0.5 is the "
-               "square-root flow scale), or as decibels where Angle start is no signal.")),
+               "square-root flow scale), as decibels where Angle start is no signal, through "
+               "points measured on a movement, or as an ohmmeter, VSWR meter or S-meter "
+               "reads.")),
         when(ownPowerLaw, ranged(0.1, 10,
             decimal<&R::powerExponent>(LawGroup, "edPowerExponent", "Exponent", 2, 10,
                                        "the power of the power law."))),
         text<&R::markValues>(LawGroup, "edMarkValues", "Main mark values", K::NumberList, 0,
              "the values of the main marks, separated by commas, rising or falling, such as "
-             "-20,-10,-7,-5,-3,0,3; they replace Start value, End value and Grid count."),
+             "-20,-10,-7,-5,-3,0,3; they replace Grid count, and on ring 1 Start value and End "
+             "value too: on a further ring they stand on Start value \u2026 End value. \u221E "
+             "is infinity, the end of an ohm or VSWR scale."),
+        when(ownLaw<ScaleLaw::Table>, withFullCaption("Calibration table",
+            text<&R::table>(LawGroup, "edTable", "Table", K::PointTable, 0,
+             "points measured on the movement, value:position separated by commas, such as "
+             "0:0,10:0.18,20:0.41; a monotone curve runs through them and the scale ends at the "
+             "first and last. Edit\u2026 takes pasted rows or a CSV file."))),
+        when(ownLaw<ScaleLaw::Table>, withFullCaption("Full scale of the positions",
+            ranged(0.001, 1e6, notZero(decimal<&R::tableFullScale>(LawGroup, "edTableFullScale",
+                "Full scale", 3, 1e6,
+                "what a position at the end of the sweep reads: 1 for fractions of the sweep, "
+                "50 for readings on an old scale of 50 divisions."))))),
+        when(ownOhmLaw, withFullCaption("Centre resistance Rc, \u03a9",
+            ranged(0.001, 1e9, notZero(decimal<&R::ohmCentre>(LawGroup, "edOhmCentre",
+                "Centre \u03a9", 3, 1e9,
+                "Rc, the resistance at the middle of the sweep: the series law reads "
+                "Rc / (R + Rc), \u221E at the start; the shunt law R / (R + Rc)."))))),
+        when(ownLaw<ScaleLaw::Vswr>,
+            choice<&R::vswrScale>(LawGroup, "cbVswrScale", "VSWR scale",
+               {{"voltage", "Voltage"}, {"power", "Power"}},
+               "whether the meter reads reflected voltage, \u03c1 = (s \u2212 1) / (s + 1), or "
+               "reflected power, \u03c1\u00b2.")),
+        when(ownLaw<ScaleLaw::SMeter>, withFullCaption("dB per S unit",
+            ranged(0.1, 20, notZero(decimal<&R::sUnitDb>(LawGroup, "edSUnitDb", "dB per S", 2, 20,
+                "how many dB one S unit is, S1 to S9; 6 is usual. Values are dB over S9, and "
+                "labels read S1 \u2026 S9, +10 \u2026 +60."))))),
+        when(ownLaw<ScaleLaw::SMeter>, withFullCaption("S9 at, fraction of the sweep",
+            ranged(0.05, 0.95, notZero(decimal<&R::s9Fraction>(LawGroup, "edS9Fraction", "S9 at",
+                3, 1,
+                "where S9 stands, as a fraction of the sweep; +10 \u2026 +60 dB over S9 take "
+                "the rest."))))),
 
         when(laterRing, withFullCaption("Follows ring",
             choice<&R::linkRing>(FollowGroup, "cbLinkRing", "Follows ring",
@@ -695,6 +769,41 @@ const std::vector<DialParameter> &dialParameters()
         inDialog(newer<&D::underlayWhiteClear>(UnderlayGroup, "cbUnderlayWhiteClear",
              "White becomes clear", K::Check, "the scan's white paper lets the window's "
              "background through.")),
+        choice<&D::pointerShape>(PointerGroup, "cbPointerShape", "Pointer",
+               {{"none", "None"}, {"line", "Line"}, {"lance", "Lance"}, {"spade", "Spade"},
+                {"arrow", "Arrow"}, {"bar", "Bar with counterweight"}},
+               "the pointer's shape; None draws none. The window shows it at Preview value; "
+               "exports leave it out unless Draw pointer in exports is on."),
+        when(pointerShown, withFullCaption("Pointer length",
+            whole<&D::pointerLength>(PointerGroup, "edPointerLength", "Length", 0, 120, Percent,
+                  "from the pivot to the tip, in percent of the dial's radius."))),
+        when(pointerShown, withFullCaption("Pointer tail",
+            whole<&D::pointerTail>(PointerGroup, "edPointerTail", "Tail", 0, 60, Percent,
+                  "how far the pointer reaches behind the pivot, in percent of the dial's "
+                  "radius."))),
+        when(pointerShown, withFullCaption("Pointer width",
+            inTenths(whole<&D::pointerWidth>(PointerGroup, "edPointerWidth", "Width", 0, 20,
+                       Percent, "the pointer's width, in percent of the dial's radius.")))),
+        when(pointerShown, withFullCaption("Pointer colour",
+            newer<&D::pointerColor>(PointerGroup, "edPointerColor", "Colour", K::Colour,
+                   "the pointer's and the hub's colour."))),
+        when(pointerShown, withFullCaption("Hub diameter",
+            inTenths(whole<&D::pointerHub>(PointerGroup, "edPointerHub", "Hub", 0, 40, Percent,
+                       "the disc over the pivot, its diameter in percent of the dial's radius; "
+                       "0 draws none.")))),
+        when(pointerShown, withFullCaption("Pointer reads ring",
+            choice<&D::pointerRing>(PointerGroup, "cbPointerRing", "Reads ring",
+                   {{"1", "Ring 1"}, {"2", "Ring 2"}, {"3", "Ring 3"}, {"4", "Ring 4"}},
+                   "whose scale law and links turn a value into the pointer's angle."))),
+        when(pointerShown,
+            decimal<&D::pointerValue>(PointerGroup, "edPointerValue", "Preview value", 3, 1e6,
+                    "the value the pointer shows; the slider turns it along the scale.",
+                    K::ScaleValue)),
+        when(pointerShown,
+            newer<&D::pointerInExports>(PointerGroup, "cbPointerInExports",
+                 "Draw pointer in exports", K::Check,
+                 "draws the pointer at Preview value in images, SVG, PDF, prints and "
+                 "quorvel-render; otherwise only the window shows it.")),
     };
     // clang-format on
     return table;

@@ -250,6 +250,54 @@ DialDesign archedMeter()
     return d;
 }
 
+// An ohmmeter with its battery in series: \u221E at the left, 0 at the right and the centre
+// resistance, 50 \u03a9, at the middle of the sweep; a pointer shows 50 \u03a9 in the window.
+DialDesign ohmmeter()
+{
+    RingDesign d = fromRow(
+        {200, 140, 10, 5, on, 80, 6, 0, off, "Arial", 82, 7, 1.5, 0.6, off, off});
+    d.mapping = choiceIndex("cbMapping", "ohm-series");
+    // The left end crowds: small labels wholly inside the marks keep apart.
+    d.labelPlace = choiceIndex("cbLabelPlace", "inside");
+    d.ohmCentre = 50;
+    d.markValues = QStringLiteral("\u221E,1000,500,200,100,50,20,10,5,0");
+    d.labelStyle = choiceIndex("cbLabelStyle", "si");
+    d.markAlign = choiceIndex("cbMarkAlign", "inner");
+    d.dividerLength = 50;
+    d.baseline = choiceIndex("cbBaseline", "inner");
+    d.baselineWidth = 0.6;
+    DialDesign dial = dialOf(d);
+    dial.pointerShape = choiceIndex("cbPointerShape", "lance");
+    dial.pointerLength = 92;
+    dial.pointerTail = 12;
+    dial.pointerWidth = 1.6;
+    dial.pointerValue = 50;
+    return dial;
+}
+
+// A receiver's S-meter: S1 to S9 at 6 dB a unit over the first 60 % of the sweep, then +10 to
+// +60 dB over S9 in a red zone.
+DialDesign sMeter()
+{
+    RingDesign d = fromRow({210, 120, 8, 2, on, 72, 8, 0, off, "Arial", 82, 7, 1.5, 0.6, off, off});
+    d.mapping = choiceIndex("cbMapping", "s-meter");
+    d.markValues = QStringLiteral("-48,-36,-24,-12,0,20,40,60");
+    d.markAlign = choiceIndex("cbMarkAlign", "inner");
+    d.dividerLength = 50;
+    d.bands = QStringLiteral("0,60,#E00000");
+    d.bandRadius = 82;
+    d.bandWidth = 2;
+    d.baseline = choiceIndex("cbBaseline", "inner");
+    d.baselineWidth = 0.6;
+    DialDesign dial = dialOf(d);
+    dial.pointerShape = choiceIndex("cbPointerShape", "arrow");
+    dial.pointerLength = 92;
+    dial.pointerTail = 12;
+    dial.pointerWidth = 1.4;
+    dial.pointerValue = 0;
+    return dial;
+}
+
 } // namespace
 
 const std::array<DialPreset, DialPresetCount> &dialPresets()
@@ -275,6 +323,8 @@ const std::array<DialPreset, DialPresetCount> &dialPresets()
         {"actPresetSpeedometerDual", "Speedometer km/h + mph", dualSpeedometer()},
         {"actPresetPanelMeter",    "Panel meter 0\u20131 mA", panelMeter()},
         {"actPresetArchedMeter",   "Panel meter 100 \u00b5A, arched", archedMeter()},
+        {"actPresetOhmmeter",      "Ohmmeter 50 \u03a9",  ohmmeter()},
+        {"actPresetSMeter",        "S-meter",          sMeter()},
     }};
     // clang-format on
     return presets;

@@ -87,6 +87,35 @@ void TDialScene::drawCutLine(TCanvas &canvas)
     canvas.strokeArc(g.centre, float(g.toPix(m_face.radius)), 0, 360, 1);
 }
 
+bool TDialScene::drawsPointer() const
+{
+    return m_pointer.shape != PointerShape::None && (m_pointer.inExports || m_pointerPreview);
+}
+
+ScaleAxis TDialScene::pointerAxis()
+{
+    relink();
+    const int index = m_pointer.ring >= 0 && m_pointer.ring < ringCount() ? m_pointer.ring : 0;
+    return ring(index).scaleAxis();
+}
+
+double TDialScene::pointerAngle()
+{
+    const ScaleAxis axis = pointerAxis();
+    const double t = axis.fractionOf(m_pointer.value);
+    if (std::isnan(t))
+        return t;
+    // A needle pegs at the stop.
+    return axis.start + axis.sweep * std::clamp(t, 0.0, 1.0);
+}
+
+void TDialScene::drawPointerAt(TCanvas &canvas, double angle)
+{
+    TGridHelper &first = ring(0);
+    first.layOut();
+    drawPointer(canvas, first.geometry(), m_pointer, angle, first.drawOpacity());
+}
+
 void TDialScene::draw(TCanvas &canvas)
 {
     relink();
@@ -99,13 +128,16 @@ void TDialScene::draw(TCanvas &canvas)
     const bool cut = canvas.surfaceOptions().cutOutline;
     const bool face = m_face.colour || (m_face.outline > 0 && !cut);
     const bool onTheFace = !m_texts.empty() || !m_logos.empty();
-    if (!face && !cut && !onTheFace && ringCount() == 1) {
+    const bool pointer = drawsPointer();
+    if (!face && !cut && !onTheFace && !pointer && ringCount() == 1) {
         m_rings.front().draw(canvas);
         return;
     }
     canvas.beginScene();
     canvas.setStrokeKind(TBrushKind::Solid);
     drawDial(canvas, face, cut);
+    if (pointer)
+        drawPointerAt(canvas, pointerAngle());
     if (cut)
         drawCutLine(canvas);
     canvas.endScene();
@@ -198,6 +230,9 @@ void TDialScene::drawOnPlate(TCanvas &canvas)
     canvas.setClip(area);
     drawDial(canvas, m_face.colour || (m_face.outline > 0 && !cutSurface), cutSurface);
     canvas.setClip({});
+    // The needle stands above the plate, over its edge too.
+    if (drawsPointer())
+        drawPointerAt(canvas, pointerAngle());
 
     if (plate.outline != PlateOutline::None || cutSurface) {
         canvas.setLayer(DialLayer::of(cutEdge ? Part::Cut : Part::Plate));

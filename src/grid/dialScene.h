@@ -2,6 +2,7 @@
 
 #include "dialDesign.h"
 #include "dialPlate.h"
+#include "dialPointer.h"
 #include "faceText.h"
 #include "gridDrawHelper.h"
 #include "ringDecor.h"
@@ -17,9 +18,9 @@ class TCanvas;
 inline constexpr TAlphaColor CutLineColour = 0xFFFF0000u;
 inline constexpr double CutLineMm = 0.01;
 
-// A whole dial: its face and its rings, drawn in that order, ring 1 first. Every surface (the
-// window, images, SVG, PDF, print, the clipboard, quorvel-render) draws one. A scene of one
-// ring without a face draws exactly what that ring draws alone.
+// A whole dial: its face, its rings and its pointer, drawn in that order, ring 1 first. Every
+// surface (the window, images, SVG, PDF, print, the clipboard, quorvel-render) draws one. A
+// scene of one ring without a face or a pointer draws exactly what that ring draws alone.
 class TDialScene
 {
 public:
@@ -46,6 +47,23 @@ public:
     // in its holes.
     const std::optional<DialPlate> &plate() const { return m_plate; }
     void setPlate(const std::optional<DialPlate> &plate) { m_plate = plate; }
+
+    const DialPointer &pointer() const { return m_pointer; }
+    void setPointer(const DialPointer &pointer) { m_pointer = pointer; }
+    // The window shows the pointer where exports leave it out, unless it is to be exported.
+    bool pointerPreview() const { return m_pointerPreview; }
+    void setPointerPreview(bool on) { m_pointerPreview = on; }
+    // Whether draw() draws the pointer.
+    bool drawsPointer() const;
+    // The scale the pointer reads: its ring's axis with that ring's law and links, or ring 1's
+    // when its ring is not there. Resolves links first.
+    ScaleAxis pointerAxis();
+    // Where the pointer stands for its value (degrees, 0 at 3 o'clock, clockwise): through the
+    // law and link of its ring, a value past an end pegged there; NaN for a value the law has
+    // no place for. Resolves links first.
+    double pointerAngle();
+    // The pointer alone at `angle`, laid out as the rings are.
+    void drawPointerAt(TCanvas &canvas, double angle);
 
     void updateSize(float sW, float sH);
     float sizeW() const { return ring(0).sizeW(); }
@@ -80,4 +98,6 @@ private:
     std::vector<FaceText> m_texts;
     std::vector<FaceLogo> m_logos;
     std::optional<DialPlate> m_plate;
+    DialPointer m_pointer;
+    bool m_pointerPreview = false;
 };

@@ -165,7 +165,10 @@ private:
                   float outer, float angle);
     void drawLabel(TCanvas &canvas, const QString &text, float angle, int ringNumber);
     struct ScalePlan;
-    // The scale's first and last value: a list's ends, or the start and end values.
+    // Whether the scale spans its calibration table's values: a table law without a list.
+    bool tableRange() const;
+    // The scale's first and last value: a list's ends, or the start and end values (on a
+    // further ring always those), or the table's lowest and highest value.
     std::pair<double, double> scaleRange() const;
     // The law the ring is drawn by: its own, or linear where that cannot take the range.
     ScaleLaw drawnLaw() const;

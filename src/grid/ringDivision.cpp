@@ -5,6 +5,8 @@
 #include "gridDrawHelper.h"
 #include "rounding.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -20,13 +22,14 @@ bool drawableAngle(double degrees)
 
 bool isClassicLabel(const LabelFormat &f)
 {
-    return f.style == LabelStyle::Numbers && f.decimals == 0 && !f.plus && !f.decimalComma;
+    return f.style == LabelStyle::Numbers && f.decimals == 0 && !f.plus && !f.decimalComma
+        && f.sUnitDb == 0;
 }
 
 // The classic labels keep the classic rounding; everything else is formatted as asked.
 QString markLabelText(const LabelFormat &f, double value, int ordinal)
 {
-    if (isClassicLabel(f))
+    if (isClassicLabel(f) && std::isfinite(value))
         return f.prefix + roundedIntegerText(value) + f.suffix;
     return labelText(f, value, ordinal);
 }
@@ -41,18 +44,32 @@ struct TGridHelper::ScalePlan
     double a = 0; // the scale's first and last value
     double b = 0;
     double exponent = 0.5;
+    const LawConstants *constants = nullptr;
     int count = 0;
     QList<double> values;            // of the main marks, unless the classic path draws them
     QList<double> fractions;         // of the sweep, for each main mark; none on a linked ring
     std::optional<ScaleAxis> linked; // the axis of the ring this one follows
 
-    double fractionOf(double v) const { return scaleFraction(law, a, b, v, exponent); }
+    double fractionOf(double v) const { return scaleFraction(law, a, b, v, exponent, *constants); }
 };
+
+bool TGridHelper::tableRange() const
+{
+    const ScaleMapping &m = FscaleMapping;
+    return m.law == ScaleLaw::Table && !FlinkedAxis && !m.constants.table.isEmpty()
+        && m.markValues.size() < 2;
+}
 
 std::pair<double, double> TGridHelper::scaleRange() const
 {
-    return scaleEnds(FscaleMapping.markValues, FlabelFormat.start, FlabelFormat.end,
-                     double(FlabelMaxNumber));
+    const ScaleMapping &m = FscaleMapping;
+    // A calibration table spans its own values.
+    if (tableRange())
+        return {m.constants.table.lowValue(), m.constants.table.highValue()};
+    // A further ring's list stands on the ring's own start and end.
+    if (m.listOnRange)
+        return {FlabelFormat.start, FlabelFormat.end.value_or(double(FlabelMaxNumber))};
+    return scaleEnds(m.markValues, FlabelFormat.start, FlabelFormat.end, double(FlabelMaxNumber));
 }
 
 TGridHelper::ScalePlan TGridHelper::scalePlan() const
@@ -60,6 +77,7 @@ TGridHelper::ScalePlan TGridHelper::scalePlan() const
     const ScaleMapping &m = FscaleMapping;
     ScalePlan plan;
     plan.exponent = m.exponent;
+    plan.constants = &m.constants;
     const bool listed = m.markValues.size() >= 2;
     std::tie(plan.a, plan.b) = scaleRange();
     plan.values = listed ? m.markValues : QList<double>();
@@ -70,8 +88,16 @@ TGridHelper::ScalePlan TGridHelper::scalePlan() const
     plan.classicAngles = plan.law == ScaleLaw::Linear && !listed && !plan.linked;
     if (plan.classicAngles && FlabelFormat.classicValues())
         return plan;
-    if (!listed)
+    if (!listed && tableRange()) {
+        // Nice values over the table, in their order along the sweep.
+        plan.values = niceValues(plan.a, plan.b, FgridItems);
+        if (plan.values.size() >= 2
+            && plan.fractionOf(plan.values.first()) > plan.fractionOf(plan.values.last()))
+            std::reverse(plan.values.begin(), plan.values.end());
+        plan.count = int(plan.values.size());
+    } else if (!listed) {
         plan.values = mainValues(plan.law, plan.a, plan.b, plan.count);
+    }
     if (plan.classicAngles || plan.linked)
         return plan;
     for (int i = 0; i < plan.count; ++i) {
@@ -91,7 +117,7 @@ ScaleLaw TGridHelper::drawnLaw() const
         return ScaleLaw::Linear;
     const ScaleMapping &m = FscaleMapping;
     const auto [a, b] = scaleRange();
-    return scaleProblem(m.law, a, b, m.exponent).isEmpty() ? m.law : ScaleLaw::Linear;
+    return scaleProblem(m.law, a, b, m.exponent, m.constants).isEmpty() ? m.law : ScaleLaw::Linear;
 }
 
 ScaleAxis TGridHelper::scaleAxis() const
@@ -105,22 +131,30 @@ ScaleAxis TGridHelper::scaleAxis() const
     axis.law = drawnLaw();
     std::tie(axis.a, axis.b) = scaleRange();
     axis.exponent = FscaleMapping.exponent;
+    axis.constants = FscaleMapping.constants;
     return axis;
 }
 
 QString TGridHelper::scaleWarning(int ringNumber) const
 {
     const ScaleMapping &m = FscaleMapping;
-    QString problem;
-    if (m.refusedList) {
-        problem = QStringLiteral("the main mark values must only rise or only fall");
-    } else if (m.law != ScaleLaw::Linear && !FlinkedAxis) {
-        const auto [a, b] = scaleRange();
-        problem = scaleProblem(m.law, a, b, m.exponent);
+    QStringList problems;
+    if (m.refusedList && m.listProblem.isEmpty()) {
+        problems << QStringLiteral("the main mark values must only rise or only fall; drawn "
+                                   "linear");
+    } else {
+        if (m.refusedList)
+            problems << m.listProblem + QStringLiteral("; drawn without them");
+        if (m.law != ScaleLaw::Linear && !FlinkedAxis) {
+            const auto [a, b] = scaleRange();
+            const QString law = scaleProblem(m.law, a, b, m.exponent, m.constants);
+            if (!law.isEmpty())
+                problems << law + QStringLiteral("; drawn linear");
+        }
     }
-    return problem.isEmpty()
+    return problems.isEmpty()
         ? QString()
-        : QStringLiteral("ring %1: %2; drawn linear").arg(ringNumber).arg(problem);
+        : QStringLiteral("ring %1: %2").arg(ringNumber).arg(problems.join(QStringLiteral("; ")));
 }
 
 void TGridHelper::divideDecor(RingDivision &division, const ScalePlan &plan, float sweep) const

@@ -16,7 +16,8 @@ bool operator==(const LabelFormat &a, const LabelFormat &b)
     return a.start == b.start && a.end == b.end && a.decimals == b.decimals && a.style == b.style
         && a.texts == b.texts && a.prefix == b.prefix && a.suffix == b.suffix && a.plus == b.plus
         && a.decimalComma == b.decimalComma && a.every == b.every && a.turn == b.turn
-        && a.place == b.place && a.joinEnds == b.joinEnds && a.direction == b.direction;
+        && a.place == b.place && a.joinEnds == b.joinEnds && a.direction == b.direction
+        && a.sUnitDb == b.sUnitDb;
 }
 
 bool operator==(const MarkLevels &a, const MarkLevels &b)
@@ -100,6 +101,10 @@ QString labelText(const LabelFormat &format, double value, int ordinal)
 {
     switch (format.style) {
     case LabelStyle::Numbers: {
+        if (std::isinf(value))
+            return format.prefix + siText(value) + format.suffix;
+        if (format.sUnitDb > 0)
+            return format.prefix + sUnitText(value, format.sUnitDb) + format.suffix;
         const QString number = numberText(value, format.decimals, format.plus, format.decimalComma);
         if (number.isEmpty())
             return {};
@@ -107,6 +112,8 @@ QString labelText(const LabelFormat &format, double value, int ordinal)
     }
     case LabelStyle::Roman:
     case LabelStyle::RomanIiii:
+        if (!std::isfinite(value))
+            return {};
         return romanNumeral(roundHalfEvenToInt(value), format.style == LabelStyle::RomanIiii);
     case LabelStyle::Texts: {
         const qsizetype count = format.texts.size();

@@ -37,6 +37,7 @@ struct LabelFormat
     LabelPlace place = LabelPlace::Classic;
     bool joinEnds = false;
     ScaleDirection direction = ScaleDirection::Clockwise;
+    double sUnitDb = 0; // an S-meter's numbers: S units of this many dB; 0: plain numbers
 
     // Values come from the classic float accumulation (see the renderer) only while nothing
     // asks for another range or for decimals.
@@ -81,10 +82,11 @@ QString romanNumeral(int value, bool iiii);
 
 // The text of the label with value `value` and ordinal `ordinal` (the index of the labelled
 // mark among the marks that take labels, hidden ones included):
-// numbers: prefix + numberText(...) + suffix; roman styles: the value rounded half to even,
-// as romanNumeral, no prefix or suffix; texts: item ordinal mod count ("" when the list is
-// empty); si: prefix + siText(value) + suffix, with "+" and "," as for numbers. "" means the
-// mark has no label.
+// numbers: prefix + numberText(...) + suffix, or on an S-meter prefix + sUnitText(...) +
+// suffix; roman styles: the value rounded half to even, as romanNumeral, no prefix or suffix;
+// texts: item ordinal mod count ("" when the list is empty); si: prefix + siText(value) +
+// suffix, with "+" and "," as for numbers. Infinity reads "∞" as a number. "" means the mark
+// has no label.
 QString labelText(const LabelFormat &format, double value, int ordinal);
 
 // Items separated by ","; "\," is a comma and "\\" a backslash inside an item; blanks around

@@ -16,10 +16,51 @@
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr char16_t InfinitySign = u'\u221E';
+// The S-meter's reach over S9.
+constexpr double SMeterTopDb = 60;
+
+// A list item: a C-locale number, or "∞" and "-∞" for infinity.
+std::optional<double> readListItem(QStringView item)
+{
+    const QStringView trimmed = item.trimmed();
+    if (trimmed == QStringView(&InfinitySign, 1))
+        return Infinity;
+    if (trimmed.size() == 2 && trimmed.at(0) == u'-' && trimmed.at(1) == InfinitySign)
+        return -Infinity;
+    return readNumber(trimmed);
+}
+
+// Where the S-meter's S1 stands below S9, in dB: eight units.
+double sOneDb(double unitDb)
+{
+    return -8 * unitDb;
+}
 
 } // namespace
 
-double scaleFraction(ScaleLaw law, double a, double b, double v, double exponent)
+bool lawUsesRange(ScaleLaw law)
+{
+    switch (law) {
+    case ScaleLaw::Linear:
+    case ScaleLaw::Log:
+    case ScaleLaw::Power:
+    case ScaleLaw::DbAmplitude:
+    case ScaleLaw::DbPower:
+        return true;
+    case ScaleLaw::Table:
+    case ScaleLaw::OhmSeries:
+    case ScaleLaw::OhmShunt:
+    case ScaleLaw::Vswr:
+    case ScaleLaw::SMeter:
+        break;
+    }
+    return false;
+}
+
+double scaleFraction(ScaleLaw law, double a, double b, double v, double exponent,
+                     const LawConstants &constants)
 {
     switch (law) {
     case ScaleLaw::Linear:
@@ -47,12 +88,116 @@ double scaleFraction(ScaleLaw law, double a, double b, double v, double exponent
         return std::pow(10.0, (v - b) / 20);
     case ScaleLaw::DbPower:
         return std::pow(10.0, (v - b) / 10);
+    case ScaleLaw::Table:
+        return constants.table.fractionOf(v);
+    case ScaleLaw::OhmSeries:
+    case ScaleLaw::OhmShunt: {
+        const double rc = constants.ohmCentre;
+        if (!(v >= 0) || !(rc > 0))
+            return NaN;
+        const double series = v == Infinity ? 0 : rc / (v + rc);
+        return law == ScaleLaw::OhmSeries ? series : 1 - series;
+    }
+    case ScaleLaw::Vswr: {
+        if (!(v >= 1))
+            return NaN;
+        const double rho = v == Infinity ? 1 : (v - 1) / (v + 1);
+        return constants.vswrPower ? rho * rho : rho;
+    }
+    case ScaleLaw::SMeter: {
+        const double unit = constants.sUnitDb;
+        const double s9 = constants.s9Fraction;
+        const double s1 = sOneDb(unit);
+        if (!(v >= s1 && v <= SMeterTopDb))
+            return NaN;
+        return v <= 0 ? s9 * (v - s1) / -s1 : s9 + (1 - s9) * v / SMeterTopDb;
+    }
     }
     return NaN;
 }
 
-QString scaleProblem(ScaleLaw law, double a, double b, double exponent)
+double scaleValue(ScaleLaw law, double a, double b, double t, double exponent,
+                  const LawConstants &constants)
 {
+    if (!std::isfinite(t))
+        return NaN;
+    switch (law) {
+    case ScaleLaw::Linear:
+        return a + t * (b - a);
+    case ScaleLaw::Log:
+        return a > 0 && b > 0 ? a * std::pow(b / a, t) : NaN;
+    case ScaleLaw::Power: {
+        if (!(exponent > 0))
+            return NaN;
+        const double ap = std::pow(a, exponent);
+        const double vp = ap + t * (std::pow(b, exponent) - ap);
+        return vp >= 0 ? std::pow(vp, 1 / exponent) : NaN;
+    }
+    case ScaleLaw::DbAmplitude:
+    case ScaleLaw::DbPower: {
+        if (t < 0)
+            return NaN;
+        const double perDecade = law == ScaleLaw::DbAmplitude ? 20 : 10;
+        return t == 0 ? -Infinity : b + perDecade * std::log10(t);
+    }
+    case ScaleLaw::Table:
+        return constants.table.valueAt(t);
+    case ScaleLaw::OhmSeries:
+    case ScaleLaw::OhmShunt: {
+        if (!(t >= 0 && t <= 1))
+            return NaN;
+        // R = Rc · (1 − f) / f with f the series fraction.
+        const double f = law == ScaleLaw::OhmSeries ? t : 1 - t;
+        return f == 0 ? Infinity : constants.ohmCentre * (1 - f) / f;
+    }
+    case ScaleLaw::Vswr: {
+        if (!(t >= 0 && t <= 1))
+            return NaN;
+        const double rho = constants.vswrPower ? std::sqrt(t) : t;
+        return rho == 1 ? Infinity : (1 + rho) / (1 - rho);
+    }
+    case ScaleLaw::SMeter: {
+        if (!(t >= 0 && t <= 1))
+            return NaN;
+        const double s9 = constants.s9Fraction;
+        const double s1 = sOneDb(constants.sUnitDb);
+        return t <= s9 ? s1 - s1 * t / s9 : SMeterTopDb * (t - s9) / (1 - s9);
+    }
+    }
+    return NaN;
+}
+
+QString scaleProblem(ScaleLaw law, double a, double b, double exponent,
+                     const LawConstants &constants)
+{
+    switch (law) {
+    case ScaleLaw::Table: {
+        QString why = constants.tableProblem;
+        if (why.isEmpty() && constants.table.isEmpty())
+            why = QStringLiteral("At least two points are needed.");
+        if (why.isEmpty())
+            return {};
+        // Said within a sentence: "ring 1: the calibration table is refused: at least ...".
+        if (why.endsWith(u'.'))
+            why.chop(1);
+        if (!why.startsWith(QLatin1String("Row ")))
+            why[0] = why.at(0).toLower();
+        return QStringLiteral("the calibration table is refused: ") + why;
+    }
+    case ScaleLaw::OhmSeries:
+    case ScaleLaw::OhmShunt:
+        return constants.ohmCentre > 0 && std::isfinite(constants.ohmCentre)
+            ? QString()
+            : QStringLiteral("an ohm scale needs a centre resistance above 0");
+    case ScaleLaw::Vswr:
+        return {};
+    case ScaleLaw::SMeter:
+        return constants.sUnitDb > 0 && constants.s9Fraction > 0 && constants.s9Fraction < 1
+            ? QString()
+            : QStringLiteral("an S-meter needs S units above 0 dB and S9 within the sweep");
+    default:
+        break;
+    }
     if (!std::isfinite(a) || !std::isfinite(b))
         return QStringLiteral("a scale needs a finite start and end");
     switch (law) {
@@ -79,6 +224,8 @@ QString scaleProblem(ScaleLaw law, double a, double b, double exponent)
         // The end is full scale, 0 dB; a scale that falls towards it would wrap past the sweep.
         if (!(b > a))
             return QStringLiteral("a dB scale needs an end above its start");
+        break;
+    default:
         break;
     }
     return {};
@@ -133,7 +280,7 @@ QList<double> parseValueList(const QString &text, bool *ok)
     QList<double> values;
     values.reserve(items.size());
     for (QStringView item : items) {
-        const std::optional<double> value = readNumber(item);
+        const std::optional<double> value = readListItem(item);
         if (!value) {
             values.clear();
             break;
@@ -173,7 +320,7 @@ QString valueListProblem(const QString &text)
     for (QStringView item : items) {
         if (item.trimmed().isEmpty())
             return QStringLiteral("An item is empty.");
-        if (!readNumber(item))
+        if (!readListItem(item))
             return QStringLiteral("\"%1\" is not a number.").arg(item.trimmed());
     }
     if (items.size() < 2)
@@ -191,6 +338,8 @@ std::pair<double, double> scaleEnds(const QList<double> &markValues, double star
 
 QString siText(double value)
 {
+    if (std::isinf(value))
+        return value > 0 ? QString(QChar(InfinitySign)) : QStringLiteral("-") + QChar(InfinitySign);
     if (!std::isfinite(value))
         return {};
     if (value == 0)
@@ -238,8 +387,62 @@ QString siText(double value)
 
 double ScaleAxis::angleOf(double value) const
 {
+    return start + sweep * fractionOf(value);
+}
+
+double ScaleAxis::fractionOf(double value) const
+{
     const double mapped = factor == 1 && offset == 0 ? value : value * factor + offset;
-    return start + sweep * scaleFraction(law, a, b, mapped, exponent);
+    return scaleFraction(law, a, b, mapped, exponent, constants);
+}
+
+double ScaleAxis::valueAt(double t) const
+{
+    const double mapped = scaleValue(law, a, b, t, exponent, constants);
+    return factor == 1 && offset == 0 ? mapped : (mapped - offset) / factor;
+}
+
+QList<double> niceValues(double low, double high, int count)
+{
+    QList<double> values;
+    if (!std::isfinite(low) || !std::isfinite(high) || count <= 0)
+        return values;
+    if (low > high)
+        std::swap(low, high);
+    const int most = std::max(count, 2);
+    const double raw = (high - low) / (most - 1);
+    if (!(raw > 0))
+        return {low};
+    // A step is m · 10^e; values are k · m scaled by the power of ten, so they are exact
+    // decimals.
+    int e = int(std::floor(std::log10(raw)));
+    static constexpr int Mantissas[] = {1, 2, 5};
+    for (int guard = 0; guard < 40; ++guard, ++e) {
+        for (int m : Mantissas) {
+            const double step = m * std::pow(10.0, e);
+            const double first = std::ceil(low / step - 1e-9);
+            const double last = std::floor(high / step + 1e-9);
+            if (last - first + 1 > most)
+                continue;
+            for (double k = first; k <= last; ++k) {
+                const double units = k * m;
+                const double v = e >= 0 ? units * std::pow(10.0, e) : units / std::pow(10.0, -e);
+                values.append(v + 0.0); // never -0
+            }
+            return values;
+        }
+    }
+    return values;
+}
+
+QString sUnitText(double dbOverS9, double unitDb)
+{
+    if (!std::isfinite(dbOverS9))
+        return {};
+    if (dbOverS9 > 1e-9)
+        return u'+' + QString::number(std::lround(dbOverS9));
+    const double units = unitDb > 0 ? 9 + dbOverS9 / unitDb : 9;
+    return u'S' + QString::number(std::lround(units));
 }
 
 ScaleAxis ScaleAxis::followedBy(double f, double o) const

@@ -1,5 +1,6 @@
 #include "valueKinds.h"
 
+#include "calibrationTable.h"
 #include "dialDesign.h"
 #include "faceLogo.h"
 #include "rounding.h"
@@ -302,8 +303,27 @@ QString imageRange(const DialParameter &)
     return QStringLiteral("base64 of an SVG, PNG or JPEG file of up to 512 KiB");
 }
 
+QString tableProblemOf(const DialParameter &, int, const QString &text, QString *)
+{
+    // Whether the positions fit the full scale depends on another value; the drawing says so.
+    // No table at all is a value too: the law has nothing to draw by yet.
+    if (text.trimmed().isEmpty())
+        return {};
+    QString problem = tableTextProblem(text);
+    if (problem.endsWith(u'.'))
+        problem.chop(1);
+    if (!problem.isEmpty())
+        problem[0] = problem.at(0).toLower();
+    return problem;
+}
+
+QString tableRange(const DialParameter &)
+{
+    return QStringLiteral("value:position,... up to %1").arg(MaxTablePoints);
+}
+
 // In the order of ValueKindId.
-const std::array<ValueKind, 14> Kinds{{
+const std::array<ValueKind, 16> Kinds{{
     {"whole", true, formatNumber, readNumberValue, wholeProblem, numberRange},
     {"tenths", true, formatNumber, readNumberValue, decimalProblem, numberRange},
     {"decimal", true, formatNumber, readNumberValue, decimalProblem, numberRange},
@@ -320,6 +340,8 @@ const std::array<ValueKind, 14> Kinds{{
     {"band-list", false, formatText, readText, bandsProblem, bandsRange},
     {"number-list", false, formatText, readText, valueListProblemOf, valueListRange},
     {"image", false, formatText, readText, imageProblem, imageRange},
+    {"point-table", false, formatText, readText, tableProblemOf, tableRange},
+    {"scale-value", true, formatNumber, readNumberValue, decimalProblem, numberRange},
 }};
 
 } // namespace

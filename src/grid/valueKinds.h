@@ -24,6 +24,8 @@ enum class ValueKindId {
     BandList,        // "from,to,#colour" items separated by ";"
     NumberList,      // numbers separated by ","
     ImageData,       // an image file's bytes in base64
+    PointTable,      // "value:position" items separated by ","
+    ScaleValue,      // a number on a ring's scale, picked along the sweep
 };
 
 struct ValueKind

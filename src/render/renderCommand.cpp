@@ -2,6 +2,7 @@
 
 #include "dialOutput.h"
 #include "dialPresets.h"
+#include "gaugeSet.h"
 #include "gridDrawHelper.h"
 #include "projectFile.h"
 #include "renderBatch.h"
@@ -23,7 +24,9 @@ struct RenderRequest
     const DialPreset *preset = &defaultDialPreset();
     QStringList settings; // project lines given with --set, in order
     QString output;
+    QString sprites; // a folder for face.png, needle.png and gauge.json, instead of output
     DialOutputOptions options;
+    bool diameterGiven = false;
 };
 
 class RenderCommand
@@ -81,6 +84,15 @@ private:
                                                "format: .svg, .pdf, .dxf, or a raster format "
                                                "such as .png."),
                                 QStringLiteral("file")};
+    QCommandLineOption m_sprites{QStringLiteral("sprites"),
+                                 QStringLiteral("Instead of --output, write a gauge set into "
+                                                "this folder: face.png (the dial without its "
+                                                "pointer), needle.png (the pointer pointing to "
+                                                "12 o'clock) and gauge.json (the pivots and "
+                                                "the pointer's angle for each value). --size "
+                                                "sets the face's side; with --diameter-mm, "
+                                                "gauge.json gives pixels per millimetre."),
+                                 QStringLiteral("folder")};
     QCommandLineOption m_black{QStringLiteral("black"),
                                QStringLiteral("Draw the marks and labels in black instead of "
                                               "the design's white, for paper, plotters and "
@@ -135,7 +147,8 @@ private:
 void RenderCommand::defineOptions()
 {
     m_parser.setApplicationDescription(
-        QStringLiteral("Renders a Quorvel dial to an image, SVG, PDF or DXF file.\n"
+        QStringLiteral("Renders a Quorvel dial to an image, SVG, PDF or DXF file, or a gauge set "
+                       "of face, needle and angle table.\n"
                        "The project file, if given, is applied over the preset just as the "
                        "window applies it, then every --set.\n"
                        "Exit status: 0 done, 1 a file could not be read or written, "
@@ -144,7 +157,7 @@ void RenderCommand::defineOptions()
                                    QStringLiteral("The project file (.kvorn) to render."),
                                    QStringLiteral("[project]"));
     m_parser.addOptions({m_preset, m_set, m_size, m_diameter, m_black, m_labels, m_cutOutline,
-                         m_output, m_batch, m_listPresets, m_listKeys});
+                         m_output, m_sprites, m_batch, m_listPresets, m_listKeys});
 }
 
 bool RenderCommand::readRequest(RenderRequest *request)
@@ -204,6 +217,7 @@ bool RenderCommand::readRequest(RenderRequest *request)
             return false;
         }
         request->options.diameterMm = mm;
+        request->diameterGiven = true;
     }
 
     request->options.blackInk = m_parser.isSet(m_black);
@@ -220,6 +234,13 @@ bool RenderCommand::readRequest(RenderRequest *request)
     }
 
     request->output = m_parser.value(m_output);
+    request->sprites = m_parser.value(m_sprites);
+    if (!request->output.isEmpty() && !request->sprites.isEmpty()) {
+        fail(RenderBadUsage, QStringLiteral("give either --output or --sprites, not both."));
+        return false;
+    }
+    if (!request->sprites.isEmpty())
+        return true;
     if (request->output.isEmpty()) {
         fail(RenderBadUsage, QStringLiteral("no output file; give one with --output FILE."));
         return false;
@@ -304,6 +325,19 @@ int RenderCommand::render(const RenderRequest &request)
             m_err << QCoreApplication::applicationName() << ": " << m_context.where
                   << "warning: " << warning << Qt::endl;
     QString error;
+    if (!request.sprites.isEmpty()) {
+        if (grid.pointer().shape == PointerShape::None)
+            return fail(RenderBadUsage,
+                        QStringLiteral("--sprites needs a pointer; give it a shape, as in --set "
+                                       "cbPointerShape=lance."));
+        GaugeSetOptions options;
+        options.pixels = request.options.pixels;
+        options.diameterMm = request.diameterGiven ? request.options.diameterMm : 0;
+        options.blackInk = request.options.blackInk;
+        if (!writeGaugeSet(grid, request.sprites, options, &error))
+            return fail(RenderFailed, error);
+        return RenderSucceeded;
+    }
     if (!writeDialFile(grid, request.output, request.options, &error, m_context.batch))
         return fail(RenderFailed, error);
     return RenderSucceeded;

@@ -2,11 +2,13 @@
 // and the command line share (over a design state) must give the same design and a dial that
 // draws it (every ring, on a canvas that records the calls), and whatever design it reads must
 // survive being written and read again unchanged (a font name with unpaired UTF-16 surrogates
-// excepted: no encoding can hold those). Each line given as a --set must not crash. The strict
-// check of single values must never crash either, and must take every value a file is written
-// with (but for lists kept as typed), or --set could not repeat what a saved file holds.
+// excepted: no encoding can hold those). Each line given as a --set must not crash, nor must the
+// pointer's angle table. The strict check of single values must never crash either, and must
+// take every value a file is written with (but for lists kept as typed), or --set could not
+// repeat what a saved file holds.
 
 #include "dialScene.h"
+#include "gaugeSet.h"
 #include "gridDrawHelper.h"
 #include "projectFile.h"
 #include "recordingCanvas.h"
@@ -56,16 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (trimControlAndBlanks(scene.ring(i).labelsFontName()).isEmpty())
             std::abort();
     scene.scaleWarning();
-    // Every ring drawn, on a canvas that measures text without fonts.
+    // Every ring drawn, on a canvas that measures text without fonts, the pointer too.
     scene.updateSize(400, 400);
+    scene.setPointerPreview(true);
     RecordingCanvas canvas;
     scene.draw(canvas);
+    // The pointer's angle table stays bounded and rises by value.
+    if (scene.pointer().shape != PointerShape::None) {
+        const auto angles = gaugeAngles(scene);
+        for (qsizetype i = 1; i < angles.size(); ++i)
+            if (!(angles.at(i).first > angles.at(i - 1).first))
+                std::abort();
+    }
 
-    // Band and value lists are kept as typed, items the drawing skips included; the strict
-    // check refuses those on purpose.
+    // Band and value lists, calibration tables and logos are kept as typed, items the drawing
+    // skips and images it cannot read included; the strict check refuses those on purpose.
     for (const DialParameter *p : projectFileOrder()) {
         const bool keptAsTyped = p->kind == ValueKindId::BandList
-            || p->kind == ValueKindId::NumberList;
+            || p->kind == ValueKindId::NumberList || p->kind == ValueKindId::PointTable
+            || p->kind == ValueKindId::ImageData;
         for (int i = 0; i < itemCount(design, p->item); ++i)
             if (!keptAsTyped
                 && !checkProjectValue({p, i}, projectValueText(*p, design, i), nullptr))
