@@ -79,6 +79,10 @@ QString scaleProblem(ScaleLaw law, double a, double b, double exponent)
         // The end is full scale, 0 dB; a scale that falls towards it would wrap past the sweep.
         if (!(b > a))
             return QStringLiteral("a dB scale needs an end above its start");
+        // Decibels count up to a reference of 0 dB from below it; a scale from 0 or above is a
+        // range meant for another law, and its marks would crowd into the end of the sweep.
+        if (!(a < 0))
+            return QStringLiteral("a dB scale needs a start below 0 dB");
         break;
     }
     return {};

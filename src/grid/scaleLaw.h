@@ -42,7 +42,7 @@ double scaleFraction(ScaleLaw law, double a, double b, double v, double exponent
 // scale needs start and end above 0"), or "" when it can. Log needs a, b > 0 and a != b; Power
 // needs a, b >= 0, a != b and an exponent > 0; Linear needs a != b only for
 // scaleFraction (the renderer's classic path never asks); the dB laws need b > a, the end
-// being full scale.
+// being full scale, and a < 0: they count up to their 0 dB reference from below.
 QString scaleProblem(ScaleLaw law, double a, double b, double exponent = 0.5);
 
 // The values of n main marks from a to b: geometric a·(b/a)^(i/(n−1)) for Log (so its fraction
