@@ -173,6 +173,8 @@ QString valueListProblem(const QString &text)
     parseValueList(text, &ok);
     if (ok)
         return {};
+    if (text.contains(u';'))
+        return QStringLiteral("The values are separated by commas, not \";\".");
     const QList<QStringView> items = splitAt(text, u',', MaxValueItems);
     for (QStringView item : items) {
         if (item.trimmed().isEmpty())
