@@ -242,8 +242,7 @@ bool TFormMain::saveProject(const QString &path, QString *error)
 {
     // Written aside and moved into place, so a failed save leaves the old file intact.
     QString reason;
-    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_document->design())),
-                             &reason)) {
+    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_document->state())), &reason)) {
         if (error)
             *error = tr("Can not save the project \"%1\": %2").arg(path, reason);
         return false;
