@@ -739,7 +739,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QLineEdit *edit = nullptr;
-        QWidget *control = w.findChild<QWidget *>(field);
+        QWidget *control = w.parameterPanel()->control(field);
         QVERIFY(control);
         if (auto *bar = qobject_cast<TComboTrackBar *>(control))
             edit = bar->editor();

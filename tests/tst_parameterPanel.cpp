@@ -179,7 +179,7 @@ struct EditedPanel
 };
 
 // The value each control shows is the design's.
-bool controlsShow(const TParameterPanel &panel, const DialDesign &design, int ring = 0)
+bool controlsShow(TParameterPanel &panel, const DialDesign &design, int ring = 0)
 {
     for (const DialParameter &p : dialParameters()) {
         QWidget *c = panel.control(p);
@@ -216,6 +216,43 @@ private slots:
                     QCOMPARE(c->isVisibleTo(&panel), h->text() == QLatin1String(p.group));
             }
             h->setChecked(false);
+        }
+    }
+
+    // A folded group's rows are built when it is first unfolded, or one of them is asked for;
+    // they show the design set before, report no edit, and take their place in the tab order.
+    void foldedRowsAreBuiltWhenNeeded()
+    {
+        EditedPanel edited(unusualDesign());
+        TParameterPanel &panel = edited.panel;
+        QVERIFY(!panel.findChild<QWidget *>(QStringLiteral("edBands")));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QList<QToolButton *> headers = groupHeaders(panel);
+        for (auto header = headers.rbegin(); header != headers.rend(); ++header)
+            (*header)->setChecked(true);   // the last first
+        QCoreApplication::processEvents(); // lays the unfolded rows out
+        QVERIFY(controlsShow(panel, edited.design));
+        QVERIFY(edited.edits.isEmpty());
+
+        // Tab runs down the panel, left to right along a row.
+        auto rowTop = [&](QWidget *w) { // of the row's control, or of the strip of ring buttons
+            while (w->parentWidget() != &panel && w->parentWidget()->parentWidget() != &panel)
+                w = w->parentWidget();
+            return w->mapTo(&panel, QPoint(0, 0)).y();
+        };
+        QWidgetList stops;
+        for (QWidget *w = panel.nextInFocusChain(); w != &panel; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&panel))
+                stops << w;
+        QVERIFY(stops.size() > 100);
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            QWidget *a = stops[i - 1];
+            QWidget *b = stops[i];
+            const bool inOrder = rowTop(a) == rowTop(b)
+                ? b->mapTo(&panel, QPoint(0, 0)).x() >= a->mapTo(&panel, QPoint(0, 0)).x()
+                : rowTop(b) > rowTop(a);
+            QVERIFY2(inOrder, qPrintable(a->objectName() + " " + b->objectName()));
         }
     }
 
@@ -271,7 +308,7 @@ private slots:
         d.rings.front().labelStart = 2;
         EditedPanel edited(d);
         auto *field = qobject_cast<QLineEdit *>(
-            fieldOf(edited.panel.findChild<QWidget *>(QStringLiteral("edLabelStart"))));
+            fieldOf(edited.panel.control(QStringLiteral("edLabelStart"))));
         field->setText(typed);
         edited.panel.commitTyping();
         QLocale::setDefault(before);
@@ -351,7 +388,7 @@ private slots:
         EditedPanel edited(start);
         TParameterPanel &panel = edited.panel;
 
-        QWidget *control = panel.findChild<QWidget *>(name);
+        QWidget *control = panel.control(name);
         if (auto *box = qobject_cast<QComboBox *>(control)) {
             box->setCurrentIndex(typed.toInt());
         } else if (auto *button = qobject_cast<TColourButton *>(control)) {
@@ -379,7 +416,7 @@ private slots:
     void wheelPassesAnUnfocusedChoice()
     {
         TParameterPanel panel;
-        auto *box = panel.findChild<QComboBox *>(QStringLiteral("cbDirection"));
+        auto *box = qobject_cast<QComboBox *>(panel.control(QStringLiteral("cbDirection")));
         QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(box, &wheel);
@@ -489,7 +526,9 @@ private slots:
         shown.setDesign(design);
         EditedPanel entered;
         enterDesign(entered.panel, design);
-        for (const TParameterPanel *panel : {&shown, &entered.panel}) {
+        for (TParameterPanel *panel : {&shown, &entered.panel}) {
+            for (const DialParameter &p : dialParameters())
+                panel->control(p); // every group's rows built, with their captions
             const auto labels = panel->findChildren<QLabel *>();
             for (const DialParameter &p : dialParameters()) {
                 QWidget *c = panel->control(p);
@@ -529,7 +568,8 @@ private slots:
         QVERIFY(edited.edits.constLast() == (DialKey{&dialParameter("edGridCount"), 1}));
         QCOMPARE(edited.design.rings[1].gridCount, 7);
         QCOMPARE(edited.design.rings[0].gridCount, 12);
-        panel.findChild<TColourButton *>(QStringLiteral("edFaceColor"))->chooseColour(std::nullopt);
+        qobject_cast<TColourButton *>(panel.control(QStringLiteral("edFaceColor")))
+            ->chooseColour(std::nullopt);
         QVERIFY(edited.edits.constLast() == (DialKey{&dialParameter("edFaceColor"), 0}));
         // A design of fewer rings shows the last ring it has.
         panel.setDesign(DialDesign());
@@ -573,7 +613,7 @@ private slots:
         QList<std::optional<TAlphaColor>> seen;
         connect(&panel, &TParameterPanel::valueEdited, this,
                 [&] { seen << edited.design.faceColor; });
-        auto *button = panel.findChild<TColourButton *>(QStringLiteral("edFaceColor"));
+        auto *button = qobject_cast<TColourButton *>(panel.control(QStringLiteral("edFaceColor")));
         QAction *none = button->menu()->actions().constLast();
         none->trigger();
         QCOMPARE(button->text(), QStringLiteral("None"));
@@ -591,7 +631,8 @@ private slots:
         QList<TAlphaColor> seen;
         connect(&panel, &TParameterPanel::valueEdited, this,
                 [&] { seen << edited.design.rings.front().dividerColor; });
-        auto *button = panel.findChild<TColourButton *>(QStringLiteral("edDividerColor"));
+        auto *button = qobject_cast<TColourButton *>(
+            panel.control(QStringLiteral("edDividerColor")));
         whileDialogOpen<QColorDialog>(
             panel, nullptr,
             [](QColorDialog *dialog) {
@@ -631,7 +672,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, why);
         EditedPanel edited;
-        auto *field = edited.panel.findChild<TTextField *>(QStringLiteral("edMarkValues"));
+        auto *field = qobject_cast<TTextField *>(
+            edited.panel.control(QStringLiteral("edMarkValues")));
         field->setText(QStringLiteral("1,2"));
         QTest::keyClick(field, Qt::Key_Return);
         field->setText(typed);
@@ -713,7 +755,7 @@ private slots:
         QStringList seen;
         connect(&panel, &TParameterPanel::valueEdited, this,
                 [&] { seen << edited.design.rings.front().bands; });
-        auto *field = panel.findChild<TBandsField *>(QStringLiteral("edBands"));
+        auto *field = qobject_cast<TBandsField *>(panel.control(QStringLiteral("edBands")));
         whileDialogOpen<TBandsDialog>(
             panel, "BandsDialog",
             [&](TBandsDialog *dialog) {
@@ -743,7 +785,7 @@ private slots:
         start.rings.front().mapping = int(ScaleLaw::Table);
         start.rings.front().table = QStringLiteral("0:0,20:1");
         EditedPanel edited(start);
-        auto *field = edited.panel.findChild<TTableField *>(QStringLiteral("edTable"));
+        auto *field = qobject_cast<TTableField *>(edited.panel.control(QStringLiteral("edTable")));
         QCOMPARE(field->findChild<QLabel *>(QStringLiteral("tableCount"))->text(),
                  QStringLiteral("2 points"));
         whileDialogOpen<TTableDialog>(
@@ -831,10 +873,11 @@ private slots:
         d.rings[1].labelEnd = 100;
         d.rings[1].markValues = QStringLiteral("0,50,150");
         EditedPanel edited(d);
-        auto *table = edited.panel.findChild<TTableField *>(QStringLiteral("edTable"));
+        auto *table = qobject_cast<TTableField *>(edited.panel.control(QStringLiteral("edTable")));
         QCOMPARE(table->problem(),
                  QStringLiteral("Row 3: the positions must not turn back (0.5 after 0.6)."));
-        auto *list = edited.panel.findChild<TTextField *>(QStringLiteral("edMarkValues"));
+        auto *list = qobject_cast<TTextField *>(
+            edited.panel.control(QStringLiteral("edMarkValues")));
         QCOMPARE(list->problem(), QString());
         edited.panel.showRing(1);
         QCOMPARE(list->problem(),
@@ -847,7 +890,8 @@ private slots:
     void previewSliderRunsAlongTheLaw()
     {
         EditedPanel edited(findDialPreset(QStringLiteral("Ohmmeter 50 \u03a9"))->design);
-        auto *field = edited.panel.findChild<TScaleValueField *>(QStringLiteral("edPointerValue"));
+        auto *field = qobject_cast<TScaleValueField *>(
+            edited.panel.control(QStringLiteral("edPointerValue")));
         field->slider()->setValue(TScaleValueField::SliderSteps / 4);
         QCOMPARE(edited.design.pointerValue, 150.0);
         field->slider()->setValue(TScaleValueField::SliderSteps / 2);

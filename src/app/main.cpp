@@ -77,7 +77,10 @@ void TFormMain::FormCreate()
     setAcceptDrops(true);
     startServices();
     startRecovery();
-    reportClampedTyping(m_panel, [this](const QString &text) { showStatus(text); });
+    const auto showClamped = [this](const QString &text) { showStatus(text); };
+    reportClampedTyping(m_panel, showClamped);
+    connect(m_panel, &TParameterPanel::rowsBuilt, this,
+            [showClamped](QWidget *rows) { reportClampedTyping(rows, showClamped); });
     updateCaption();
     // The document starts with the Default design, as if its preset had been applied.
     updateGridParams();

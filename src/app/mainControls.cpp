@@ -36,8 +36,7 @@ void TFormMain::setControlValue(QWidget *control, const QString &text)
 
 void TFormMain::setControlValueByName(const QString &name, const QString &text)
 {
-    for (QWidget *control : m_panel->findChildren<QWidget *>()) {
-        if (control->objectName() == name && isPersisted(control))
-            setControlValue(control, text);
-    }
+    // Through the panel: a folded group's rows may not be built yet.
+    if (QWidget *control = m_panel->control(name))
+        setControlValue(control, text);
 }

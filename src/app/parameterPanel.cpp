@@ -74,26 +74,13 @@ TParameterPanel::TParameterPanel(QWidget *parent)
         if (p.legacy)
             addRow(grid, p);
     }
-    std::vector<std::pair<const char *, QGridLayout *>> groups;
+    // A group's rows are built when it is first unfolded or one of them is asked for: most
+    // stay folded, and building them all took a good part of the window's start-up.
     for (const DialParameter &p : dialParameters()) {
-        if (p.legacy || !shownInPanel(p))
-            continue;
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) {
-            return std::strcmp(g.first, p.group) == 0;
-        });
-        if (group == groups.end())
-            group = groups.insert(groups.end(), {p.group, addGroup(grid, p.group)});
-        addRow(group->second, p);
-        if (std::strcmp(p.group, "Plate") == 0)
-            m_plateGroup = group->second;
+        if (!p.legacy && shownInPanel(p) && !groupOf(p))
+            addGroup(grid, p.group);
     }
     addItemRows(addGroup(grid, "Texts and logos"));
-    if (m_plateGroup)
-        m_holeCount = addItemList(m_plateGroup, ItemType::Hole, tr("Holes"),
-                                  tr("Holes through the plate for its screws, drawn as cut "
-                                     "circles that no ink covers; up to %1.")
-                                      .arg(MaxHoles),
-                                  "btnEditHoles");
     grid->setRowStretch(grid->rowCount(), 1);
     prepareFontBox();
     updateRingStrip();
@@ -190,14 +177,61 @@ QGridLayout *TParameterPanel::addGroup(QGridLayout *panel, const char *name)
     grid->setContentsMargins(0, 0, 0, 0);
     setUpGrid(grid);
     body->setVisible(false);
-    connect(header, &QToolButton::toggled, this, [header, body](bool open) {
+    const size_t index = m_groups.size();
+    connect(header, &QToolButton::toggled, this, [this, index, header, body](bool open) {
+        if (open)
+            buildGroup(m_groups[index]);
         header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         body->setVisible(open);
     });
     panel->addWidget(header, row, 0, 1, 2);
     panel->addWidget(body, row + 1, 0, 1, 2);
-    m_groups.emplace_back(name, header);
+    m_groups.push_back({name, header, grid});
     return grid;
+}
+
+TParameterPanel::Group *TParameterPanel::groupOf(const DialParameter &p)
+{
+    const auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group &g) {
+        return p.group && std::strcmp(g.name, p.group) == 0;
+    });
+    return group == m_groups.end() ? nullptr : &*group;
+}
+
+void TParameterPanel::buildGroup(Group &group)
+{
+    if (group.built)
+        return;
+    group.built = true;
+    QWidget *body = group.rows->parentWidget();
+    for (const DialParameter &p : dialParameters()) {
+        if (!p.legacy && shownInPanel(p) && groupOf(p) == &group)
+            addRow(group.rows, p);
+    }
+    if (std::strcmp(group.name, "Plate") == 0)
+        m_holeCount = addItemList(group.rows, ItemType::Hole, tr("Holes"),
+                                  tr("Holes through the plate for its screws, drawn as cut "
+                                     "circles that no ink covers; up to %1.")
+                                      .arg(MaxHoles),
+                                  "btnEditHoles");
+    // New widgets join the window's tab order at its end; the rows follow their header.
+    QWidgetList stops;
+    for (QWidget *w = body->nextInFocusChain(); w != body; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus && body->isAncestorOf(w))
+            stops << w;
+    QWidget *previous = group.header;
+    for (QWidget *w : stops)
+        setTabOrder(std::exchange(previous, w), w);
+
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    for (const DialParameter &p : dialParameters())
+        if (QWidget *c = builtControl(p); c && body->isAncestorOf(c))
+            controlAdapter(p.kind).write(c, valueAt(m_dial, keyOf(p)));
+    showRingContext();
+    showItemCounts();
+    enableRows();
+    showWarnings();
+    emit rowsBuilt(body);
 }
 
 void TParameterPanel::addRow(QGridLayout *grid, const DialParameter &p)
@@ -303,7 +337,7 @@ void TParameterPanel::showItemCounts()
 
 void TParameterPanel::prepareFontBox()
 {
-    m_fontBox = qobject_cast<TComboEdit *>(control(dialParameter("edFontName")));
+    m_fontBox = qobject_cast<TComboEdit *>(builtControl(dialParameter("edFontName")));
     m_fontBox->replaceItems(DesignFontNames);
     m_fontWarning = m_fontBox->lineEdit()->addAction(
         style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
@@ -346,9 +380,24 @@ void TParameterPanel::showLabelFonts(const QStringList &modelFamilies)
     m_fontBox->setToolTip(hint);
 }
 
-QWidget *TParameterPanel::control(const DialParameter &parameter) const
+QWidget *TParameterPanel::control(const DialParameter &parameter)
+{
+    if (Group *group = parameter.legacy ? nullptr : groupOf(parameter))
+        buildGroup(*group);
+    return builtControl(parameter);
+}
+
+QWidget *TParameterPanel::builtControl(const DialParameter &parameter) const
 {
     return m_controls[size_t(parameterRow(parameter))];
+}
+
+QWidget *TParameterPanel::control(const QString &name)
+{
+    for (const DialParameter &p : dialParameters())
+        if ((p.legacy || shownInPanel(p)) && p.name() == name)
+            return control(p);
+    return nullptr;
 }
 
 const DialParameter *TParameterPanel::parameterOf(const QWidget *control) const
@@ -377,7 +426,7 @@ void TParameterPanel::showValues()
 {
     const QScopedValueRollback<bool> showing(m_showing, true);
     for (const DialParameter &p : dialParameters())
-        if (QWidget *c = control(p))
+        if (QWidget *c = builtControl(p))
             controlAdapter(p.kind).write(c, valueAt(m_dial, keyOf(p)));
     showRingContext();
     updateRingStrip();
@@ -396,9 +445,10 @@ void TParameterPanel::showWarnings()
 {
     std::vector<QStringList> groupWarnings(m_groups.size());
     for (const DialParameter &p : dialParameters()) {
-        QWidget *c = control(p);
-        if (!c)
+        // A row not built yet still counts for its group's header.
+        if (!p.legacy && !shownInPanel(p))
             continue;
+        QWidget *c = builtControl(p);
         const DesignWarning *warning = m_check.warningAt(keyOf(p));
         const QString why = warning ? warning->text : QString();
         setRowWarning(c, why, p.toolTip());
@@ -407,14 +457,14 @@ void TParameterPanel::showWarnings()
             bar->setAction(action ? action->text : QString(), action ? action->toolTip : QString());
         }
         for (size_t g = 0; g < m_groups.size(); ++g)
-            if (!why.isEmpty() && p.group && std::strcmp(p.group, m_groups[g].first) == 0)
+            if (!why.isEmpty() && p.group && std::strcmp(p.group, m_groups[g].name) == 0)
                 groupWarnings[g] << QString::fromUtf8(p.fullCaption ? p.fullCaption : p.caption)
                         + QStringLiteral(": ") + why;
     }
     // A folded group says that a row inside it warns.
     for (size_t g = 0; g < m_groups.size(); ++g) {
-        QToolButton *header = m_groups[g].second;
-        const QString caption = tr(m_groups[g].first);
+        QToolButton *header = m_groups[g].header;
+        const QString caption = tr(m_groups[g].name);
         const bool warns = !groupWarnings[g].isEmpty();
         header->setText(warns ? caption + QStringLiteral("  \u26A0") : caption);
         header->setToolTip(groupWarnings[g].join(u'\n'));
@@ -425,7 +475,7 @@ void TParameterPanel::showRingContext()
 {
     const RingDesign &ring = m_dial.rings[size_t(m_ring)];
     for (const DialParameter &p : dialParameters()) {
-        QWidget *c = control(p);
+        QWidget *c = builtControl(p);
         if (auto *table = qobject_cast<TTableField *>(c)) {
             table->setFullScale(ring.tableFullScale);
         } else if (auto *field = qobject_cast<TScaleValueField *>(c)) {
@@ -445,7 +495,7 @@ void TParameterPanel::showRingContext()
 void TParameterPanel::commitTyping()
 {
     for (const DialParameter &p : dialParameters()) {
-        QWidget *c = control(p);
+        QWidget *c = builtControl(p);
         if (c && controlAdapter(p.kind).commit)
             controlAdapter(p.kind).commit(c);
     }
@@ -455,21 +505,21 @@ void TParameterPanel::reportEdit(const DialParameter &p)
 {
     if (m_showing)
         return;
-    emit valueEdited(keyOf(p), controlAdapter(p.kind).read(control(p)));
+    emit valueEdited(keyOf(p), controlAdapter(p.kind).read(builtControl(p)));
 }
 
 void TParameterPanel::enableRows()
 {
     // Only the rings below the shown one can be followed.
-    if (auto *links = qobject_cast<QComboBox *>(control(dialParameter("cbLinkRing"))))
+    if (auto *links = qobject_cast<QComboBox *>(builtControl(dialParameter("cbLinkRing"))))
         for (int i = 1; i < links->count(); ++i)
             setChoiceEnabled(links, i, i <= m_ring);
     // The pointer reads a ring the dial has.
-    if (auto *rings = qobject_cast<QComboBox *>(control(dialParameter("cbPointerRing"))))
+    if (auto *rings = qobject_cast<QComboBox *>(builtControl(dialParameter("cbPointerRing"))))
         for (int i = 0; i < rings->count(); ++i)
             setChoiceEnabled(rings, i, i < ringCount(m_dial));
     for (const DialParameter &p : dialParameters()) {
-        QWidget *c = control(p);
+        QWidget *c = builtControl(p);
         if (!c)
             continue;
         const bool enabled = parameterEffective(m_dial, keyOf(p));

@@ -21,7 +21,8 @@ class TComboEdit;
 // valueEdited() as the one value it changed, and nothing else changes until the design comes
 // back through setDesign(). The rows show one ring and the dial-wide values; picking another
 // ring only shows that ring, it changes nothing. Each control is named after its parameter
-// (objectName); a row is disabled while its parameter does nothing.
+// (objectName); a row is disabled while its parameter does nothing. A group's rows are built
+// when it is first unfolded, or when control() asks for one of them.
 class TParameterPanel : public QWidget
 {
     Q_OBJECT
@@ -47,7 +48,11 @@ public:
     // given by a shortcut must not miss it.
     void commitTyping();
 
-    QWidget *control(const DialParameter &parameter) const;
+    // The control of a parameter's row, built with its group if it was not yet; null for a
+    // parameter the panel has no row for.
+    QWidget *control(const DialParameter &parameter);
+    // The same by the parameter's name, letter case included.
+    QWidget *control(const QString &name);
     // The parameter a control of the panel stands for; null for any other widget.
     const DialParameter *parameterOf(const QWidget *control) const;
     TComboEdit *fontBox() const { return m_fontBox; }
@@ -73,12 +78,25 @@ signals:
     void removeItemRequested(ItemType type, int index);
     // The user asks to edit the texts or the logos.
     void itemsEditRequested(ItemType type);
+    // The rows of a group were built, inside `rows`.
+    void rowsBuilt(QWidget *rows);
 
 private:
     void createRingStrip(QGridLayout *panel);
     void updateRingStrip();
     void requestRingChange(bool add);
+    // A folded group: its header, and the grid its rows go into once built.
+    struct Group
+    {
+        const char *name;
+        QToolButton *header;
+        QGridLayout *rows;
+        bool built = false;
+    };
     QGridLayout *addGroup(QGridLayout *panel, const char *name);
+    Group *groupOf(const DialParameter &p);
+    void buildGroup(Group &group);
+    QWidget *builtControl(const DialParameter &parameter) const;
     void addRow(QGridLayout *grid, const DialParameter &p);
     void addItemRows(QGridLayout *grid);
     QLabel *addItemList(QGridLayout *grid, ItemType type, const QString &caption,
@@ -109,7 +127,6 @@ private:
     QLabel *m_textCount = nullptr;
     QLabel *m_logoCount = nullptr;
     QLabel *m_holeCount = nullptr;
-    QGridLayout *m_plateGroup = nullptr;
-    DesignCheck m_check;                                          // the warnings last shown
-    std::vector<std::pair<const char *, QToolButton *>> m_groups; // each group's header
+    DesignCheck m_check;         // the warnings last shown
+    std::vector<Group> m_groups; // in the panel's order
 };
