@@ -82,8 +82,11 @@ void TFormMain::FormCreate()
     connect(m_panel, &TParameterPanel::rowsBuilt, this,
             [showClamped](QWidget *rows) { reportClampedTyping(rows, showClamped); });
     updateCaption();
-    // The document starts with the Default design, as if its preset had been applied.
-    updateGridParams();
+    // The document starts with the Default design, as if its preset had been applied. Its
+    // check waits until the window has been painted once: it measures the labels in fonts of
+    // their own, and no preset has anything to warn of.
+    showDesign();
+    m_checkPending = true;
 }
 
 void TFormMain::createLayout()
@@ -266,14 +269,28 @@ void TFormMain::TrackBarAngleStartChange(const DialKey &key, const DialValue &va
 
 void TFormMain::updateGridParams()
 {
+    showDesign();
+    checkShownDesign();
+}
+
+void TFormMain::showDesign()
+{
     applyDesign(m_document->state(), *m_scene);
     m_panel->setDesign(m_document->design());
     QStringList fonts;
     for (int i = 0; i < m_scene->ringCount(); ++i)
         fonts << m_scene->ring(i).labelsFontName();
     m_panel->showLabelFonts(fonts);
+    PaintBox1->requestRepaint();
+}
+
+void TFormMain::checkShownDesign()
+{
+    m_checkPending = false;
     const DesignCheck check = checkDesign(*m_scene, m_document->design());
     m_panel->showCheck(check);
+    if (check.beyondEdge != m_beyondEdge)
+        PaintBox1->update();
     m_beyondEdge = check.beyondEdge;
     // Each said once when it arises, not after every later edit of the same design.
     QStringList warnings;
@@ -289,7 +306,6 @@ void TFormMain::updateGridParams()
     if (!arisen.isEmpty())
         showStatus(arisen.join(QStringLiteral("; ")), warnings.join(u'\n'));
     m_warnings = warnings;
-    PaintBox1->requestRepaint();
 }
 
 void TFormMain::editItems(ItemType type)
@@ -328,6 +344,14 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
     }
     if (m_beyondEdge)
         drawDialEdge(painter);
+    if (m_checkPending)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_checkPending)
+                    checkShownDesign();
+            },
+            Qt::QueuedConnection);
 }
 
 void TFormMain::drawDialEdge(QPainter &painter)

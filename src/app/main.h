@@ -200,6 +200,10 @@ private:
     // dialog titled `title`; false when cancelled.
     bool askDiameter(const QString &title, DialOutputOptions *options, bool forExport);
     void updateCaption();
+    // updateGridParams() in two steps: the design shown in the model, the panel and the dial,
+    // then what is wrong with it shown at the rows, in the status bar and on the dial.
+    void showDesign();
+    void checkShownDesign();
     // Says in the status bar what just happened, and when the design names a font this
     // machine lacks or cannot be drawn as it says, that too; `details` as for showStatus().
     void reportDesignChange(const QString &what, const QString &details = QString());
@@ -242,8 +246,9 @@ private:
     QFileDialog *m_vectorDialog = nullptr; // SVG, PDF and DXF export dialog
     QFileDialog *m_gaugeDialog = nullptr;  // the gauge set's folder
     QStringList m_recentFiles;
-    int m_panelWidth = 0;      // the panel's width while the dial has room for it
-    QStringList m_warnings;    // what is wrong with the design shown, as last said
-    bool m_beyondEdge = false; // ink reaches beyond the dial's edge
-    QImage m_exportCanvas;     // kept between PNG exports of one size
+    int m_panelWidth = 0;        // the panel's width while the dial has room for it
+    QStringList m_warnings;      // what is wrong with the design shown, as last said
+    bool m_beyondEdge = false;   // ink reaches beyond the dial's edge
+    bool m_checkPending = false; // the design shown is checked after the next paint
+    QImage m_exportCanvas;       // kept between PNG exports of one size
 };
