@@ -24,6 +24,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sched.h>
 #endif
@@ -89,10 +92,70 @@ void straightPixel(QRgb pixel, unsigned char *rgba)
     }
 }
 
+#if defined(__x86_64__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+// One channel of eight premultiplied pixels made straight as qUnpremultiply() does it:
+// (channel * factor[alpha] + 0x8000) >> 16, kept to a byte as qRgba() keeps it.
+template <int Shift>
+__attribute__((target("avx2"))) __m256i straightChannel(__m256i pixels, __m256i factor)
+{
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i v = _mm256_and_si256(_mm256_srli_epi32(pixels, Shift), low);
+    const __m256i rounded = _mm256_add_epi32(_mm256_mullo_epi32(v, factor),
+                                             _mm256_set1_epi32(0x8000));
+    return _mm256_and_si256(_mm256_srli_epi32(rounded, 16), low);
+}
+
+// straightPixel() for eight pixels at a time, as many as there are whole eights in the row;
+// returns how many it converted. Rows of a dial are mostly transparent or opaque; the rest
+// take qUnpremultiply's own arithmetic, lane by lane.
+__attribute__((target("avx2"))) int straightPixelsAvx2(const QRgb *source, int width,
+                                                       unsigned char *row)
+{
+    // A, R, G, B from the top byte down becomes R, G, B, A in memory: red and blue swap.
+    const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2,
+                                          1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    const auto *factors = reinterpret_cast<const int *>(qt_inv_premul_factor);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(source + x));
+        auto *out = reinterpret_cast<__m256i *>(row + 4 * size_t(x));
+        if (_mm256_testz_si256(c, c)) {
+            _mm256_storeu_si256(out, _mm256_setzero_si256());
+            continue;
+        }
+        const __m256i alpha = _mm256_and_si256(c, alphaBits);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaBits);
+        const __m256i swapped = _mm256_shuffle_epi8(c, swap);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(out, swapped);
+            continue;
+        }
+        const __m256i factor = _mm256_i32gather_epi32(factors, _mm256_srli_epi32(c, 24), 4);
+        __m256i straight = _mm256_or_si256(
+            _mm256_or_si256(straightChannel<16>(c, factor),
+                            _mm256_slli_epi32(straightChannel<8>(c, factor), 8)),
+            _mm256_or_si256(_mm256_slli_epi32(straightChannel<0>(c, factor), 16), alpha));
+        straight = _mm256_blendv_epi8(straight, swapped, opaque);
+        // Alpha 0 is transparent black, whatever the other bytes hold.
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
+        _mm256_storeu_si256(out, _mm256_andnot_si256(clear, straight));
+    }
+    return x;
+}
+#endif
+
 // Straight-alpha R, G, B, A bytes of a row of premultiplied pixels.
 void straightRow(const QRgb *source, int width, unsigned char *row)
 {
     int x = 0;
+#if defined(__x86_64__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        x = straightPixelsAvx2(source, width, row);
+        row += 4 * size_t(x);
+    }
+#endif
 #if defined(__SSE2__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     // Dials are mostly transparent, or opaque where a face lies: such pixels stay as they are
     // but for red and blue changing places, four at a time.
