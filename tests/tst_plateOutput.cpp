@@ -174,6 +174,49 @@ private slots:
         QVERIFY2(near(pivot, Pivot, PlaceTolerance), qPrintable(text(pivot)));
     }
 
+    // In the DXF, about the pivot: the holes are circles on their layer, the plate's edge one
+    // closed outline on the cut line's.
+    void drawingKeepsHolesAndEdgeOnTheirLayers()
+    {
+        if (dxfReaderPython().isEmpty())
+            QSKIP("ezdxf (python3-ezdxf) is not installed");
+        const TDialScene scene = dialScene(panelMeter());
+        const QString path = dir.filePath(QStringLiteral("layers.dxf"));
+        DialOutputOptions options;
+        options.diameterMm = *scene.diameterMm();
+        QVERIFY(writeDialFile(scene, path, options, nullptr));
+        QString error;
+        const QJsonObject dxf = readDxf(path, &error);
+        QVERIFY2(!dxf.isEmpty(), qPrintable(error));
+        QList<QPointF> holes;
+        QList<QPolygonF> edges;
+        for (const QJsonValue &v : dxf.value(QLatin1String("entities")).toArray()) {
+            const QJsonObject e = v.toObject();
+            const QString layer = e.value(QLatin1String("layer")).toString();
+            const QString type = e.value(QLatin1String("type")).toString();
+            if (layer == QLatin1String("HOLES")) {
+                QCOMPARE(type, QStringLiteral("CIRCLE"));
+                QVERIFY(std::abs(e.value(QLatin1String("radius")).toDouble() - 1.5) < 1e-6);
+                const QJsonArray c = e.value(QLatin1String("centre")).toArray();
+                holes << QPointF(c[0].toDouble(), c[1].toDouble());
+            } else if (layer == QLatin1String("CUT")) {
+                QCOMPARE(type, QStringLiteral("POLYLINE"));
+                QVERIFY(e.value(QLatin1String("closed")).toBool());
+                QPolygonF edge;
+                for (const QJsonValue &p : e.value(QLatin1String("points")).toArray())
+                    edge << QPointF(p[0].toDouble(), p[1].toDouble());
+                edges << edge;
+            }
+        }
+        QCOMPARE(holes.size(), 2);
+        QVERIFY(near(holes[0], QPointF(-27, 10), 1e-4) && near(holes[1], QPointF(27, 10), 1e-4));
+        QCOMPARE(edges.size(), 1);
+        const QRectF plate = edges.first().boundingRect();
+        QVERIFY2(near(plate.topLeft(), -Pivot, 1e-4)
+                     && near(plate.bottomRight(), QPointF(32.5, 63), 1e-4),
+                 qPrintable(text(plate.topLeft()) + text(plate.bottomRight())));
+    }
+
     // Nothing leaves the plate: marks that run over its edge stop there, in the bleed and
     // in a hole alike.
     void marksStopAtTheEdge_data() { formats_data(); }
