@@ -8,7 +8,6 @@
 #include "scanFit.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -145,21 +144,20 @@ private slots:
         QCOMPARE(c.clips.size(), 3);       // the plate's fill, the dial on it, lifted
         QCOMPARE(c.clips.at(1).size(), 3); // the edge and two holes
         QVERIFY(c.clips.last().isEmpty());
-        QCOMPARE(c.polylines.size(), 3); // the edge and two holes, cut
-        for (const RecordingCanvas::Polyline &p : c.polylines) {
-            QCOMPARE(p.stroke.color, 0xFFFF0000u);
-            QCOMPARE(p.stroke.thickness, 0.1f); // 0.01 mm
-        }
-        const QRectF hole = QPolygonF([&] {
-                                QPolygonF points;
-                                for (const TPointF &p : c.polylines.at(1).points)
-                                    points << QPointF(p.X, p.Y);
-                                return points;
-                            }())
-                                .boundingRect();
-        QVERIFY(std::abs(hole.center().x() - (325 - 270)) < 0.1);
-        QVERIFY(std::abs(hole.center().y() - (630 - 100)) < 0.1);
-        QVERIFY(std::abs(hole.width() - 30) < 0.1);
+        // The edge, and the two holes as circles, cut.
+        QCOMPARE(c.polylines.size(), 1);
+        QCOMPARE(c.polylines.first().stroke.color, 0xFFFF0000u);
+        QCOMPARE(c.polylines.first().stroke.thickness, 0.1f); // 0.01 mm
+        QList<RecordingCanvas::Arc> holes;
+        for (const RecordingCanvas::Arc &a : c.arcs)
+            if (a.color == 0xFFFF0000u)
+                holes << a;
+        QCOMPARE(holes.size(), 2);
+        QCOMPARE(holes.first().thickness, 0.1f);
+        QCOMPARE(holes.first().a1 - holes.first().a0, 360.0f);
+        QVERIFY(std::abs(holes.first().centre.X - (325 - 270)) < 0.01);
+        QVERIFY(std::abs(holes.first().centre.Y - (630 - 100)) < 0.01);
+        QVERIFY(std::abs(holes.first().r1 - 15) < 0.01);
         QCOMPARE(scene.plateWarning(), QString());
     }
 

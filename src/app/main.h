@@ -81,8 +81,11 @@ public:
     // The window's model takes the export size until the next paint. In black ink on request,
     // and with a diameter in millimetres the file records the resolution that prints it that
     // large.
+    // A dial with a size on paper of its own (a plate, or "Dial diameter") is drawn as large,
+    // `size` pixels to its plate's longer side, and records that size; at `dpi` (above 0) it
+    // is drawn at that resolution instead.
     bool exportImage(const QString &path, float size, QString *error, bool blackInk = false,
-                     double diameterMm = 0);
+                     double diameterMm = 0, int dpi = 0);
     // Writes the dial as SVG, PDF or DXF, chosen by the extension, at a diameter in
     // millimetres, in the design's colours or in black, its labels as text, outlines or
     // strokes, with or without a cut line.
@@ -189,7 +192,8 @@ private:
     void updateRecentMenu();
     void actExportPNG512Execute();
     void actExportPngAnyExecute();
-    void exportPNG(float size, bool blackInk, double diameterMm);
+    void exportPNG(float size, bool blackInk, double diameterMm, int dpi = 0);
+    DialOutputOptions pngOptions(float size, double diameterMm, int dpi) const;
     void createVectorExportActions();
     void createPrintActions();
     void createGaugeSetActions();

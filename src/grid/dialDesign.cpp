@@ -667,6 +667,7 @@ void applyDesign(const DesignState &state, TDialScene &scene)
         logos.push_back(faceLogoOf(l));
     scene.setLogos(std::move(logos));
     scene.setPlate(plateOf(dial));
+    scene.setDiameterMm(dial.diameterMm);
     scene.setPointer(pointerOf(dial));
     scene.relink();
 }

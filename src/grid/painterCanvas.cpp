@@ -3,6 +3,7 @@
 #include "faceLogo.h"
 #include "labelFont.h"
 #include "singleStroke.h"
+#include "svgClip.h"
 #include "textShapes.h"
 
 #include <QFontInfo>
@@ -223,8 +224,12 @@ void TPainterCanvas::strokePolyline(const QList<TPointF> &points, bool closed, f
 
 void TPainterCanvas::setClip(const QList<QList<TPointF>> &polygons)
 {
+    const bool svg = m_painter.paintEngine()
+        && m_painter.paintEngine()->type() == QPaintEngine::SVG;
     if (polygons.isEmpty()) {
         m_painter.setClipping(false);
+        if (svg)
+            markSvgClip(m_painter, QPainterPath());
         return;
     }
     QPainterPath path;
@@ -238,6 +243,9 @@ void TPainterCanvas::setClip(const QList<QList<TPointF>> &polygons)
         path.closeSubpath();
     }
     m_painter.setClipPath(path);
+    // The SVG generator ignores clips.
+    if (svg)
+        markSvgClip(m_painter, path);
 }
 
 void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)
