@@ -777,16 +777,23 @@ const std::vector<DialParameter> &dialParameters()
              "only.")),
         inDialog(whole<&D::underlayPage>(UnderlayGroup, "edUnderlayPage", "Page", 1, 9999, "",
              "the page of a PDF.")),
-        inDialog(millimetres<&D::underlayDpi>(UnderlayGroup, "edUnderlayDpi", "Resolution", 1,
-             100000, "the scan's dots per inch, which give its size on the plate.")),
+        inDialog([] {
+            DialParameter p = millimetres<&D::underlayDpi>(UnderlayGroup, "edUnderlayDpi",
+                "Resolution", 1, 100000,
+                "the scan's dots per inch, which give its size on the plate.");
+            p.unit = "dpi";
+            return p;
+        }()),
         inDialog(millimetres<&D::underlayX>(UnderlayGroup, "edUnderlayX", "x", -5000, 5000,
-             "where the scan's top-left corner stands from the plate's left edge.")),
+             "where the scan's top-left corner stands from the plate's left edge; without a "
+             "plate, right of the dial's centre.")),
         inDialog(millimetres<&D::underlayY>(UnderlayGroup, "edUnderlayY", "y", -5000, 5000,
-             "where the scan's top-left corner stands above the plate's bottom edge.")),
+             "where the scan's top-left corner stands above the plate's bottom edge; without a "
+             "plate, above the dial's centre.")),
         inDialog(whole<&D::underlayOpacity>(UnderlayGroup, "edUnderlayOpacity", "Opacity", 0,
              100, Percent, "how strongly the scan shows.")),
         inDialog(newer<&D::underlayWhiteClear>(UnderlayGroup, "cbUnderlayWhiteClear",
-             "White becomes clear", K::Check, "the scan's white paper lets the window's "
+             "White becomes transparent", K::Check, "the scan's white paper lets the window's "
              "background through.")),
         choice<&D::pointerShape>(PointerGroup, "cbPointerShape", "Pointer",
                {{"none", "None"}, {"line", "Line"}, {"lance", "Lance"}, {"spade", "Spade"},
