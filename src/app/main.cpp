@@ -13,6 +13,7 @@
 #include "paintBox.h"
 #include "parameterPanel.h"
 #include "quorvelVersion.h"
+#include "scanUnderlay.h"
 #include "trimming.h"
 #include "unitOptions.h"
 
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr int DesignClientWidth = 942;
@@ -67,6 +69,7 @@ void TFormMain::FormCreate()
     createLayout();
     m_scene = std::make_unique<TDialScene>(InitialGridSize, InitialGridSize);
     m_frame = std::make_unique<TDialFrame>();
+    m_underlay = std::make_unique<TScanUnderlay>();
     createMenus();
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignClientWidth, DesignClientHeight);
@@ -153,6 +156,7 @@ void TFormMain::createMenus()
     createFileActions();
     createEditActions();
     createViewActions();
+    createUnderlayActions();
     createPresetActions();
     createHelpActions();
 }
@@ -236,6 +240,8 @@ void TFormMain::reportDesignChange(const QString &what)
     }
     if (!m_scaleWarning.isEmpty())
         text += QStringLiteral(". ") + m_scaleWarning;
+    if (!m_underlayNotice.isEmpty())
+        text += QStringLiteral(". ") + std::exchange(m_underlayNotice, QString());
     showStatus(text);
 }
 
@@ -262,6 +268,7 @@ void TFormMain::updateGridParams()
     if (warning != m_scaleWarning && !warning.isEmpty())
         showStatus(warning);
     m_scaleWarning = warning;
+    syncUnderlay();
     PaintBox1->requestRepaint();
 }
 
@@ -287,16 +294,26 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
         preview = *m_scene;
         preview->setPointerPreview(true);
     }
+    if (m_underlay->shown()) {
+        if (!preview)
+            preview = *m_scene;
+        showUnderlayThrough(*preview);
+    }
     const TDialScene &shown = preview ? *preview : *m_scene;
     const QColor background = PaintBox1->palette().color(QPalette::Base);
     const SurfaceOptions surface = viewSurface();
+    const FrameUnderlay underlay = viewUnderlay();
     const QImage &frame = m_frame->render(m_document->state(), shown, PaintBox1->size(),
-                                          PaintBox1->devicePixelRatioF(), background, surface);
+                                          PaintBox1->devicePixelRatioF(), background, surface,
+                                          underlay);
     if (!frame.isNull()) {
         painter.drawImage(QPointF(0, 0), frame);
+        paintOverlay(painter);
         return;
     }
     // No memory for the frame: drawn straight onto the window, as it looks the same.
     painter.fillRect(PaintBox1->rect(), background);
+    paintUnderlay(painter, underlay);
     paintDial(shown, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()), surface);
+    paintOverlay(painter);
 }
