@@ -115,8 +115,10 @@ TUnderlayDialog::TUnderlayDialog(TDialDocument *document, TScanUnderlay *underla
             auto *row = new QHBoxLayout;
             row->addWidget(field, 1);
             row->addWidget(m_measure);
-            form->addRow(tr(p.caption), row);
+            form->addRow(tr("Resolution (dpi)"), row);
             m_measured = greyNote(QString(), this);
+            // Two lines always, so that the scan does not move between the clicks.
+            m_measured->setMinimumHeight(2 * m_measured->fontMetrics().lineSpacing());
             m_distance = new QDoubleSpinBox(this);
             m_distance->setObjectName(QStringLiteral("underlayDistance"));
             m_distance->setRange(0, 5000);
@@ -131,8 +133,8 @@ TUnderlayDialog::TUnderlayDialog(TDialDocument *document, TScanUnderlay *underla
             form->addRow(tr("Distance"), measureRow);
         } else {
             const QString caption = std::string_view(p.objectName) == "edUnderlayX"
-                ? tr("Top-left corner x")
-                : std::string_view(p.objectName) == "edUnderlayY" ? tr("Top-left corner y")
+                ? tr("Top-left corner x (mm)")
+                : std::string_view(p.objectName) == "edUnderlayY" ? tr("Top-left corner y (mm)")
                                                                   : tr(p.caption);
             form->addRow(caption, field);
         }
@@ -154,6 +156,10 @@ TUnderlayDialog::TUnderlayDialog(TDialDocument *document, TScanUnderlay *underla
     remove->setObjectName(QStringLiteral("btnUnderlayRemove"));
     connect(remove, &QPushButton::clicked, this, &TUnderlayDialog::removeUnderlay);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+
+    // Enter takes what was typed into a field; it presses no button and closes nothing.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form, 1);
