@@ -2,6 +2,8 @@
 #include "comboTrackBar.h"
 #include "dialDocument.h"
 #include "dialFrame.h"
+#include "dialGeometry.h"
+#include "dialImage.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
 #include "gridDrawHelper.h"
@@ -12,9 +14,11 @@
 #include "parameterPanel.h"
 #include "platforms.h"
 #include "projectFile.h"
+#include "rowWarning.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -382,10 +386,156 @@ private slots:
         const QString warning = QStringLiteral(
             "ring 1: a log scale needs start and end above 0; drawn linear");
         QCOMPARE(w.statusBar()->currentMessage(), warning);
-        // Said once: a later edit of the same design does not repeat it.
+        // Said once: a later edit of the same design does not repeat it (21 marks step 0-60 by
+        // 3, so the labels give no news either).
         w.statusBar()->clearMessage();
-        w.document()->editValue({&dialParameter("edGridCount"), 0}, 20.0);
+        w.document()->editValue({&dialParameter("edGridCount"), 0}, 21.0);
         QCOMPARE(w.statusBar()->currentMessage(), QString());
+    }
+
+    // Each fault is said once in the status bar when it arises, and stays at its row.
+    void warningsAtTheirRows_data()
+    {
+        QTest::addColumn<QStringList>("lines"); // applied one by one as edits
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("labels that read alike")
+            << QStringList{"edLabelEnd=2"} << "edLabelDecimals"
+            << "ring 1: labels 0.166667 and 0.333333 both read \"0\" at 0 decimals; 1 decimal "
+               "tells them apart";
+        QTest::newRow("a dB scale from 0")
+            << QStringList{"cbMapping=db-power"} << "cbMapping"
+            << "ring 1: a dB scale needs a start below 0 dB; drawn linear";
+        QTest::newRow("one value at both ends")
+            << QStringList{"cbLabelMaxNumber=0"} << "cbLabelMaxNumber"
+            << "ring 1: the scale starts and ends at 0, so every label reads the same";
+        QTest::newRow("marks beyond the edge")
+            << QStringList{"edGridLength=8"} << QString()
+            << "ink reaches beyond the dial's edge: ring 1's marks to 102.1 % of its radius; "
+               "images and pages end at 100 %";
+    }
+    void warningsAtTheirRows()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, row);
+        QFETCH(QString, said);
+        TFormMain w;
+        for (const QString &line : lines) {
+            const ProjectLine entry = splitProjectLine(line);
+            const DialParameter *p = findDialParameter(entry.name);
+            w.document()->editValue({p, 0}, p->valueKind().read(*p, entry.value));
+        }
+        QCOMPARE(w.statusBar()->currentMessage(), said);
+        if (!row.isEmpty()) {
+            QWidget *control = w.parameterPanel()->control(dialParameter(row.toLatin1()));
+            QVERIFY(said.endsWith(rowWarning(control)));
+            QVERIFY(control->toolTip().startsWith(rowWarning(control)));
+        }
+        // Said once: a later edit that leaves it as it is does not repeat it.
+        w.statusBar()->clearMessage();
+        w.document()->editValue({&dialParameter("cbAutorotateLabels"), 0}, false);
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+        // Mended, the row says nothing more.
+        w.document()->undoStack()->setIndex(0);
+        if (!row.isEmpty())
+            QCOMPARE(rowWarning(w.parameterPanel()->control(dialParameter(row.toLatin1()))),
+                     QString());
+    }
+
+    // A full circle whose labels do not step evenly offers the count that does, on its row.
+    void useTheCountThatStepsEvenly()
+    {
+        TFormMain w;
+        w.document()->editValue({&dialParameter("cbLabelMaxNumber"), 0}, 12.0);
+        auto *count = qobject_cast<TComboTrackBar *>(
+            w.parameterPanel()->control(dialParameter("edGridCount")));
+        QVERIFY(count->actionButton()->isHidden());
+        DialDesign twelve = w.document()->design();
+        twelve.rings.front().gridCount = 12;
+        w.document()->editDesign(QStringLiteral("Twelve marks"), twelve);
+        QVERIFY(!count->actionButton()->isHidden());
+        QCOMPARE(count->actionButton()->text(), QStringLiteral("Use 13"));
+        const int steps = w.document()->undoStack()->count();
+        QTest::mouseClick(count->actionButton(), Qt::LeftButton);
+        QCOMPARE(w.document()->design().rings.front().gridCount, 13.0);
+        QCOMPARE(w.document()->undoStack()->count(), steps + 1);
+        QVERIFY(count->actionButton()->isHidden());
+        QCOMPARE(rowWarning(w.parameterPanel()->control(dialParameter("edLabelDecimals"))),
+                 QString());
+    }
+
+    // While ink reaches beyond the dial's edge the window shows the edge faintly; exports
+    // never do.
+    void dialEdgeWhileInkReachesBeyond()
+    {
+        TFormMain w;
+        w.resize(700, 500);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto straight = [&] {
+            QImage image(w.paintBox()->size(), QImage::Format_RGB32);
+            image.fill(w.paintBox()->palette().color(QPalette::Base));
+            QPainter painter(&image);
+            paintDial(w.scene(), painter, QRectF(image.rect()), QSizeF(image.size()));
+            return image;
+        };
+        auto shown = [&] {
+            return w.paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(shown(), straight());
+        w.document()->editValue({&dialParameter("edGridLength"), 0}, 8.0);
+        const QImage edge = shown();
+        const QImage dial = straight();
+        QVERIFY(edge != dial);
+        // On the circle of 100 %, away from every mark: at 45° between two marks at 30°.
+        const CircleGeometry g = w.gridModel().geometry();
+        const TPointF on = g.pointAt(g.radiusPix, 45 + 270);
+        const QPoint at(qRound(on.X), qRound(on.Y));
+        bool drawn = false;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy)
+                drawn = drawn || edge.pixel(at + QPoint(dx, dy)) != dial.pixel(at + QPoint(dx, dy));
+        QVERIFY(drawn);
+        QString error;
+        QTemporaryDir dir;
+        QVERIFY2(w.exportImage(dir.filePath(QStringLiteral("edge.png")), 400, &error),
+                 qPrintable(error));
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("edge.png")))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 renderDialImage(w.scene(), 400));
+        w.document()->undoStack()->undo();
+        QCOMPARE(shown(), straight());
+    }
+
+    // A file's lines that say nothing the design can take are named in the status bar, all of
+    // them in its tooltip; the design takes what it can, as it always did.
+    void loadNamesTheLinesNotUnderstood()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.kvorn"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("edAngleLength=270\r\nedLabelRadius=70\r\n\r\nedGridCount=abc\r\n"
+                   "foo=1\r\ncbLabels=yes\r\nring2.edGridCount=4\r\n");
+        file.close();
+        TFormMain w;
+        QString error;
+        QVERIFY2(w.loadProject(path, &error), qPrintable(error));
+        QCOMPARE(w.document()->design().rings.front().gridCount, 0.0);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QString::fromUtf8("Loaded bad.kvorn. 4 lines not understood: edGridCount=abc "
+                                   "(line 4), foo=1 (line 5), cbLabels=yes (line 6), \u2026"));
+        const QString details = w.statusBar()->toolTip();
+        for (const char *line : {"line 4: edGridCount=abc", "line 5: foo=1", "line 6: cbLabels=yes",
+                                 "line 7: ring2.edGridCount=4"})
+            QVERIFY2(details.contains(QLatin1String(line)), qPrintable(details));
+        // The details go with their message.
+        w.applyPreset(*findDialPreset(QStringLiteral("Grid 360")));
+        QCOMPARE(w.statusBar()->toolTip(), QString());
+        // A file the design takes whole says no more than it always did.
+        QVERIFY2(w.loadProject(QStringLiteral(QUORVEL_FIXTURES "/projects/grid360.kvorn"), &error),
+                 qPrintable(error));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Loaded grid360.kvorn"));
     }
 
     void fontListPreviewsEachFamily()
@@ -562,8 +712,9 @@ private slots:
                                      << "-20" << 0.0
                                      << "Angle start: -20 is below the smallest value, 0°; "
                                         "set to 0°";
+        // 7 marks step 0-60 by 10: the labels give no news either.
         QTest::newRow("count within") << "edGridCount"
-                                      << "7.6" << 8.0 << "";
+                                      << "6.6" << 7.0 << "";
         QTest::newRow("decimal above")
             << "edPowerExponent"
             << "25" << 10.0 << "Exponent: 25 is above the largest value, 10; set to 10";

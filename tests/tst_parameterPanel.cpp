@@ -4,11 +4,15 @@
 #include "comboTrackBar.h"
 #include "controlAdapters.h"
 #include "decimalEdit.h"
+#include "designCheck.h"
 #include "designInput.h"
 #include "dialDesign.h"
 #include "dialogWatch.h"
 #include "dialPresets.h"
+#include "dialScene.h"
 #include "parameterPanel.h"
+#include "projectFile.h"
+#include "rowWarning.h"
 #include "scaleLaw.h"
 #include "scaleValueField.h"
 #include "tableDialog.h"
@@ -650,6 +654,8 @@ private slots:
                                     << "An item is empty";
         QTest::newRow("up and down") << "1,3,2"
                                      << "only rise or only fall";
+        QTest::newRow("semicolons") << "1;2;3"
+                                    << "separated by commas";
     }
 
     // A list the ring cannot take is kept as typed, with a warning sign that says why.
@@ -668,6 +674,55 @@ private slots:
         QVERIFY2(field->problem().contains(why), qPrintable(field->problem()));
         QVERIFY(field->toolTip().contains(why));
         QVERIFY(field->toolTip().contains(findDialParameter("edMarkValues")->toolTip()));
+    }
+
+    // A design's warnings stand at the rows of the ring shown, and a group's header says that
+    // a row inside warns.
+    void warningsAtTheRowsOfTheShownRing()
+    {
+        QStringList bands;
+        for (int i = 0; i <= MaxBands; ++i)
+            bands << QStringLiteral("%1,%2,#E00000").arg(i * 3).arg(i * 3 + 2);
+        DialDesign design = defaultDialPreset().design;
+        applyProjectLines(projectLines(design)
+                              + QStringList{"edRingCount=2", "ring2.cbLinkRing=2", "edLabelEnd=2",
+                                            "edBands=" + bands.join(u';')},
+                          design);
+        EditedPanel edited(design);
+        TParameterPanel &panel = edited.panel;
+        panel.showCheck(checkDesign(dialScene(design), design));
+        auto header = [&](const char *group) {
+            for (QToolButton *b : groupHeaders(panel))
+                if (b->text().startsWith(QLatin1String(group)))
+                    return b;
+            return static_cast<QToolButton *>(nullptr);
+        };
+        const QString sign = QStringLiteral("\u26A0");
+
+        QWidget *decimals = panel.control(dialParameter("edLabelDecimals"));
+        QVERIFY(rowWarning(decimals).startsWith("labels 0.166667 and 0.333333 both read"));
+        const auto *mark = fieldOf(decimals)->findChild<QAction *>(QStringLiteral("actRowWarning"));
+        QVERIFY(mark && mark->isVisible());
+        QVERIFY(decimals->toolTip().endsWith(dialParameter("edLabelDecimals").toolTip()));
+        QVERIFY(header("Values and text")->text().endsWith(sign));
+        QVERIFY(header("Values and text")->toolTip().startsWith("Decimals: labels"));
+        auto *bandsField = qobject_cast<TBandsField *>(panel.control(dialParameter("edBands")));
+        QCOMPARE(rowWarning(bandsField), "17 bands are given; a ring draws the first 16");
+        QVERIFY(!bandsField->editButton()->icon().isNull());
+        QVERIFY(header("Bands and arc line")->text().endsWith(sign));
+        QCOMPARE(rowWarning(panel.control(dialParameter("cbLinkRing"))), QString());
+        QVERIFY(!header("Follow ring")->text().endsWith(sign));
+
+        panel.showRing(1);
+        auto *link = qobject_cast<QComboBox *>(panel.control(dialParameter("cbLinkRing")));
+        QCOMPARE(rowWarning(link), "a ring cannot follow itself; the link is ignored");
+        QVERIFY(!link->itemIcon(link->currentIndex()).isNull());
+        QVERIFY(link->itemIcon(0).isNull());
+        QVERIFY(header("Follow ring")->text().endsWith(sign));
+        QCOMPARE(rowWarning(decimals), QString());
+        QVERIFY(!mark->isVisible());
+        QCOMPARE(decimals->toolTip(), dialParameter("edLabelDecimals").toolTip());
+        QVERIFY(!header("Values and text")->text().endsWith(sign));
     }
 
     // The bands row opens its editor; OK with a band added is one edit, Cancel none.

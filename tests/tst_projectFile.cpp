@@ -1,6 +1,7 @@
 #include "dialPresets.h"
 #include "fileHelpers.h"
 #include "projectFile.h"
+#include "valueCodecs.h"
 
 #include <QtTest>
 
@@ -312,6 +313,12 @@ private slots:
                                             << "\u221E,100,0" << QString();
         QTest::newRow("preview value") << "edPointerValue"
                                        << "-12.5" << QString();
+        QTest::newRow("values") << "edMarkValues"
+                                << "-20,-10,0,3" << QString();
+        QTest::newRow("values with semicolons")
+            << "edMarkValues"
+            << "1;2;3"
+            << "edMarkValues: not numbers separated by commas: 1;2;3";
     }
     void checksValues()
     {
@@ -448,6 +455,129 @@ private slots:
             applyProjectLines(projectLines(preset.design), back);
             QVERIFY2(back == preset.design, preset.caption);
         }
+    }
+
+    // Lines that say nothing a design takes as given are named; blank lines are quiet.
+    void unreadLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QString>("text"); // naming at most two
+        QTest::newRow("a whole file")
+            << projectLines(defaultDialPreset().design) << QList<int>{} << QString();
+        QTest::newRow("blank lines")
+            << QStringList{"", "  ", "edGridCount=7", "\t"} << QList<int>{} << QString();
+        QTest::newRow("letters for a number")
+            << QStringList{"edAngleLength=360", "", "", "edGridCount=abc"} << QList<int>{4}
+            << "1 line not understood: edGridCount=abc (line 4)";
+        QTest::newRow("names that name nothing")
+            << QStringList{"edgridcount=7", "edGridCount =8", "garbage", "=5", "edLogoFile=x"}
+            << QList<int>{1, 2, 3, 4, 5}
+            << QString::fromUtf8("5 lines not understood: edgridcount=7 (line 1), "
+                                 "edGridCount =8 (line 2), \u2026");
+        QTest::newRow("values the check refuses")
+            << QStringList{"cbLabels=1", "edDividersCount=2.5", "cbLabelStyle=greek",
+                           "edLabelsSize=900", "edLinkFactor=0"}
+            << QList<int>{1, 2, 3, 5}
+            << QString::fromUtf8("4 lines not understood: cbLabels=1 (line 1), "
+                                 "edDividersCount=2.5 (line 2), \u2026");
+        QTest::newRow("counts") << QStringList{"edRingCount=9", "edTextCount=x", "edRingCount=2"}
+                                << QList<int>{1, 2}
+                                << "2 lines not understood: edRingCount=9 (line 1), "
+                                   "edTextCount=x (line 2)";
+        QTest::newRow("items the file does not hold")
+            << QStringList{"ring3.edGridCount=5", "edRingCount=3",   "ring4.edGridCount=5",
+                           "ring1.edGridCount=5", "text1.edText=VU", "ring5.edGridCount=1"}
+            << QList<int>{3, 4, 5, 6}
+            << QString::fromUtf8("4 lines not understood: ring4.edGridCount=5 (line 3), "
+                                 "ring1.edGridCount=5 (line 4), \u2026");
+        QTest::newRow("a long line is cut")
+            << QStringList{"edLabelTexts=N", "cbLabelStyle=" + QString(50, u'x')} << QList<int>{2}
+            << "1 line not understood: cbLabelStyle=" + QString(27, u'x') + QChar(0x2026)
+                + " (line 2)";
+    }
+    void unreadLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, numbers);
+        QFETCH(QString, text);
+        const QList<UnreadLine> unread = unreadProjectLines(lines);
+        QList<int> found;
+        for (const UnreadLine &line : unread) {
+            found << line.number;
+            QCOMPARE(line.text, lines.at(line.number - 1));
+        }
+        QCOMPARE(found, numbers);
+        QCOMPARE(unreadLinesText(unread, 2), text);
+    }
+
+    // A file draws what is drawn: a font carried over into an empty box is named, while a
+    // design whose empty box draws as a file read afresh draws it writes no font line.
+    void savesTheFontItDraws()
+    {
+        const DialDesign clock = findDialPreset(QStringLiteral("Clock - 02"))->design;
+        const DialDesign grid = findDialPreset(QStringLiteral("Grid 360"))->design;
+        const DesignState fresh = initialDesignState(grid);
+        QCOMPARE(projectLines(fresh), projectLines(grid));
+        const DesignState carried = designStateAfter(initialDesignState(clock), grid);
+        QCOMPARE(carried.labelFont, QStringLiteral("Impact"));
+        const QStringList lines = projectLines(carried);
+        QCOMPARE(lines.size(), LegacyParameterCount);
+        QCOMPARE(lines.filter(QStringLiteral("edFontName=")), QStringList{"edFontName=Impact"});
+        // Read afresh, as quorvel-render reads it, it draws in the font it was drawn in.
+        DesignState read = initialDesignState(defaultDialPreset().design);
+        applyProjectLines(lines, read);
+        QCOMPARE(read.labelFont, carried.labelFont);
+        // A font the box names is written as it is.
+        QCOMPARE(projectLines(designStateAfter(carried, clock)), projectLines(clock));
+    }
+
+    // A value that reads but cannot hold in the design is refused when typed; a file is
+    // read as before and warns.
+    void settingsThatCannotHold_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("error"); // of the last; the others are taken
+        QTest::newRow("a link to a lower ring")
+            << QStringList{"edRingCount=2", "ring2.cbLinkRing=1"} << QString();
+        QTest::newRow("a link to itself") << QStringList{"edRingCount=2", "ring2.cbLinkRing=2"}
+                                          << "ring2.cbLinkRing: a ring cannot follow itself: 2";
+        QTest::newRow("ring 1 to itself")
+            << QStringList{"cbLinkRing=1"} << "cbLinkRing: a ring cannot follow itself: 1";
+        QTest::newRow("a circle")
+            << QStringList{"edRingCount=3", "ring3.cbLinkRing=2", "ring2.cbLinkRing=3"}
+            << "ring2.cbLinkRing: ring 3 leads back to ring 2: a circle of links: 3";
+        QTest::newRow("a ring above") << QStringList{"edRingCount=3", "ring2.cbLinkRing=3"}
+                                      << "ring2.cbLinkRing: a ring can follow only a ring below "
+                                         "it: 3";
+        QTest::newRow("a ring the dial lacks") << QStringList{"edRingCount=2", "ring2.cbLinkRing=3"}
+                                               << "ring2.cbLinkRing: the dial has no ring 3: 3";
+        QStringList sixteen;
+        for (int i = 0; i < MaxBands; ++i)
+            sixteen << QStringLiteral("%1,%2,#E00000").arg(i).arg(i + 1);
+        QTest::newRow("16 bands") << QStringList{"edBands=" + sixteen.join(u';')} << QString();
+        const QString seventeen = sixteen.join(u';') + QStringLiteral(";20,30,#00A000");
+        QTest::newRow("17 bands") << QStringList{"edBands=" + seventeen}
+                                  << "edBands: 17 bands are given; a ring draws the first 16: "
+                + seventeen;
+    }
+    void settingsThatCannotHold()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, error);
+        DesignState state = initialDesignState(defaultDialPreset().design);
+        for (qsizetype i = 0; i + 1 < settings.size(); ++i)
+            QVERIFY(applySetting(settings.at(i), state, nullptr));
+        const DesignState before = state;
+        QString message;
+        QCOMPARE(applySetting(settings.last(), state, &message), error.isEmpty());
+        QCOMPARE(message, error);
+        if (!error.isEmpty())
+            QVERIFY(state == before); // a refused setting changes nothing
+        // A file with the same lines takes them as it always did.
+        DialDesign read = defaultDialPreset().design;
+        applyProjectLines(settings, read);
+        QCOMPARE(unreadProjectLines(settings).size(), 0);
     }
 
     void linesOfAWholeDesign()

@@ -125,7 +125,12 @@ private slots:
         QDir::setCurrent(dir.path());
         const RenderRun run = runRender({QStringLiteral("--batch"), batch});
         QDir::setCurrent(cwd);
-        QCOMPARE(run.err, QString());
+        // Designs that still draw may be warned about, with their line; nothing fails.
+        for (const QString &said : run.err.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(QRegularExpression(QStringLiteral("^quorvel-render: line \\d+: warning: "))
+                         .match(said)
+                         .hasMatch(),
+                     qPrintable(said));
         QCOMPARE(run.exitCode, 0);
         for (const Job &job : jobs) {
             QCOMPARE(runRender(QStringList(job.arguments) << out(job.output)).exitCode, 0);

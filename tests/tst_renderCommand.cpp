@@ -1,3 +1,4 @@
+#include "designCheck.h"
 #include "dialImage.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
@@ -28,6 +29,19 @@ Run render(const QStringList &arguments)
 QString fixture(const char *name)
 {
     return QStringLiteral(QUORVEL_FIXTURES "/projects/") + QString::fromLatin1(name);
+}
+
+// What quorvel-render says on stderr of a design that still draws, one warning a line.
+QString warningsOf(const DesignState &state)
+{
+    const TDialScene scene = dialScene(state);
+    QStringList all{scene.scaleWarning(), scene.logoWarning()};
+    all << checkDesign(scene, state.design).sentences();
+    QString said;
+    for (const QString &warning : all)
+        if (!warning.isEmpty())
+            said += QStringLiteral("quorvel-render: warning: ") + warning + u'\n';
+    return said;
 }
 
 QImage presetImage(const char *caption, int pixels)
@@ -132,16 +146,28 @@ private slots:
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("preset");
-        QTest::newRow("grid 360") << fixture("grid360.kvorn") << QString();
-        QTest::newRow("Windows-1252") << fixture("windows1252.kvorn") << QString();
-        QTest::newRow("UTF-16 BE") << fixture("utf16be-bom.kvorn") << QString();
-        QTest::newRow("ranges, rounding, fonts") << fixture("mixed-rules.kvorn") << QString();
-        QTest::newRow("over a preset") << fixture("mixed-rules.kvorn") << "Speedometer - 03";
+        QTest::addColumn<QStringList>("warnings"); // one line on stderr each, what it holds
+        QTest::newRow("grid 360") << fixture("grid360.kvorn") << QString() << QStringList{};
+        QTest::newRow("Windows-1252") << fixture("windows1252.kvorn") << QString() << QStringList{};
+        QTest::newRow("UTF-16 BE") << fixture("utf16be-bom.kvorn") << QString() << QStringList{};
+        // Labels of 60 % reach beyond the dial; 12 marks over 0-60 step by 5.4545.
+        const QStringList mixed{
+            "mixed-rules.kvorn: 3 lines not understood: edDividersCount=2.5 (line 2), "
+            "EDGRIDWIDTH=9 (line 6), not a parameter line (line 8)",
+            "ring 1: 5.454545 is written \"5\" at 0 decimals; Grid count 13 steps them evenly",
+            "ring 1's labels to"};
+        QTest::newRow("ranges, rounding, fonts")
+            << fixture("mixed-rules.kvorn") << QString() << mixed;
+        QTest::newRow("over a preset")
+            << fixture("mixed-rules.kvorn") << "Speedometer - 03"
+            << QStringList{mixed.at(0), "ring 1: 14.545455 is written \"15\" at 0 decimals",
+                           mixed.at(2)};
     }
     void matchesTheWindowsExport()
     {
         QFETCH(QString, project);
         QFETCH(QString, preset);
+        QFETCH(QStringList, warnings);
         TFormMain w;
         if (!preset.isEmpty())
             w.applyPreset(*findDialPreset(preset));
@@ -153,9 +179,108 @@ private slots:
         if (!preset.isEmpty())
             arguments << QStringLiteral("--preset") << preset;
         const Run run = render(arguments);
-        QCOMPARE(run.err, QString());
+        const QStringList said = run.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(said.size(), warnings.size());
+        for (qsizetype i = 0; i < said.size(); ++i)
+            QVERIFY2(said.at(i).startsWith("quorvel-render: warning: ")
+                         && said.at(i).contains(warnings.at(i)),
+                     qPrintable(said.at(i)));
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QImage(out("command.png")), QImage(out("window.png")));
+    }
+
+    // A font carried over into an empty font box is saved with the design, so that the file
+    // draws in the window, read afresh, and on the command line what the window drew.
+    void savesTheCarriedFont()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
+        w.applyPreset(*findDialPreset(QStringLiteral("Grid 360")));
+        QCOMPARE(w.gridModel().labelsFontName(), QStringLiteral("Impact"));
+        QString error;
+        QVERIFY2(w.saveProject(out("carried.kvorn"), &error), qPrintable(error));
+        QVERIFY2(w.exportImage(out("drawn.png"), 1024, &error), qPrintable(error));
+        QVERIFY(readFileBytes(out("carried.kvorn")).contains("edFontName=Impact\r\n"));
+
+        const Run run = render({out("carried.kvorn"), QStringLiteral("-o"), out("rendered.png")});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QImage(out("rendered.png")), QImage(out("drawn.png")));
+
+        TFormMain fresh;
+        QVERIFY2(fresh.loadProject(out("carried.kvorn"), &error), qPrintable(error));
+        QVERIFY2(fresh.exportImage(out("reloaded.png"), 1024, &error), qPrintable(error));
+        QCOMPARE(QImage(out("reloaded.png")), QImage(out("drawn.png")));
+        // Grid 360 on its own draws and saves as it always did.
+        TFormMain plain;
+        plain.applyPreset(*findDialPreset(QStringLiteral("Grid 360")));
+        QVERIFY2(plain.saveProject(out("plain.kvorn"), &error), qPrintable(error));
+        QCOMPARE(
+            readFileBytes(out("plain.kvorn")),
+            encodeProjectText(projectLines(findDialPreset(QStringLiteral("Grid 360"))->design)));
+    }
+
+    // What is wrong with a design that still draws is said on stderr, one line each.
+    void warns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("warnings");
+        const QString set = QStringLiteral("--set");
+        QTest::newRow("labels that read alike")
+            << QStringList{set, "edLabelEnd=2", set, "edGridCount=9", set, "cbHideFirst=false"}
+            << QStringList{"ring 1: labels 0 and 0.25 both read \"0\" at 0 decimals; 2 decimals "
+                           "write every label as it is"};
+        QTest::newRow("a clock of 12 marks")
+            << QStringList{set, "edGridCount=12", set, "cbLabelMaxNumber=12"}
+            << QStringList{"ring 1: 1.090909 is written \"1\" at 0 decimals; Grid count 13 "
+                           "steps them evenly"};
+        QTest::newRow("marks beyond the edge")
+            << QStringList{set, "edGridRadius=94", set, "edGridLength=8"}
+            << QStringList{"ink reaches beyond the dial's edge: ring 1's marks to 102.1 % of its "
+                           "radius; images and pages end at 100 %"};
+        QTest::newRow("a dB scale from 0")
+            << QStringList{set, "cbMapping=db-amplitude"}
+            << QStringList{"ring 1: a dB scale needs a start below 0 dB; drawn linear"};
+        QTest::newRow("one value at both ends")
+            << QStringList{set, "edLabelStart=5", set, "edLabelEnd=5"}
+            << QStringList{"ring 1: the scale starts and ends at 5, so every label reads the "
+                           "same"};
+        QTest::newRow("the Default dial") << QStringList{} << QStringList{};
+    }
+    void warns()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, warnings);
+        const Run run = render(arguments + QStringList{QStringLiteral("-o"), out("warned.png")});
+        QCOMPARE(run.exitCode, 0);
+        QStringList expected;
+        for (const QString &warning : warnings)
+            expected << QStringLiteral("quorvel-render: warning: ") + warning;
+        QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts), expected);
+        QVERIFY(QFileInfo::exists(out("warned.png")));
+    }
+
+    // A file is read as it always was, and says what it cannot hold.
+    void warnsOfAFile()
+    {
+        QStringList bands;
+        for (int i = 0; i <= MaxBands; ++i)
+            bands << QStringLiteral("%1,%2,#E00000").arg(i * 3).arg(i * 3 + 2);
+        const QString project = out("faults.kvorn");
+        writeFileBytes(
+            project,
+            encodeProjectText({"edGridCount=abc", "", "edRingCount=2", "ring2.cbLinkRing=2",
+                               "ring3.edGridCount=5", "edBands=" + bands.join(u';')}));
+        const Run run = render({project, QStringLiteral("-o"), out("faults.png")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts),
+                 QStringList({"quorvel-render: warning: " + project
+                                  + ": 2 lines not understood: edGridCount=abc (line 1), "
+                                    "ring3.edGridCount=5 (line 5)",
+                              "quorvel-render: warning: ring 1: 17 bands are given; a ring draws "
+                              "the first 16",
+                              "quorvel-render: warning: ring 2: a ring cannot follow itself; the "
+                              "link is ignored"}));
     }
 
     // Each --set draws as the same line applied after the preset and the project file.
@@ -197,7 +322,8 @@ private slots:
             QVERIFY(applySetting(setting, state, nullptr));
         }
         const Run run = render(arguments);
-        QCOMPARE(run.err, QString());
+        // Nothing but what the design says of itself (20 marks over 0-60 write 3.16 as 3).
+        QCOMPARE(run.err, warningsOf(state));
         QCOMPARE(run.exitCode, 0);
         const QImage image
             = QImage(out("set.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -388,6 +514,28 @@ private slots:
             << QStringList{set, QStringLiteral("ring2.edGridWidth=2.5"), o, png} << 2
             << "ring2.edGridWidth: not a whole number: 2.5 (for tenths use "
                "ring2.edGridWidthExact=2.5)";
+        QTest::newRow("--set a ring to follow itself")
+            << QStringList{set, QStringLiteral("edRingCount=2"),
+                           set, QStringLiteral("ring2.cbLinkRing=2"),
+                           o,   png}
+            << 2 << "ring2.cbLinkRing: a ring cannot follow itself: 2";
+        QTest::newRow("--set a circle of links")
+            << QStringList{set, QStringLiteral("edRingCount=3"),
+                           set, QStringLiteral("ring3.cbLinkRing=2"),
+                           set, QStringLiteral("ring2.cbLinkRing=3"),
+                           o,   png}
+            << 2 << "ring2.cbLinkRing: ring 3 leads back to ring 2: a circle of links: 3";
+        QTest::newRow("--set a link to a ring the dial lacks")
+            << QStringList{set, QStringLiteral("edRingCount=2"),
+                           set, QStringLiteral("ring2.cbLinkRing=3"),
+                           o,   png}
+            << 2 << "ring2.cbLinkRing: the dial has no ring 3: 3";
+        QTest::newRow("--set 17 bands") << QStringList{
+            set, QStringLiteral("edBands=") + QStringList(17, "0,1,#E00000").join(u';'), o,
+            png} << 2 << "edBands: 17 bands are given; a ring draws the first 16";
+        QTest::newRow("--set values with semicolons")
+            << QStringList{set, QStringLiteral("edMarkValues=1;2;3"), o, png} << 2
+            << "edMarkValues: not numbers separated by commas: 1;2;3";
         QTest::newRow("--set bad ring count")
             << QStringList{set, QStringLiteral("edRingCount=9"), o, png} << 2
             << "edRingCount: not a ring count from 1 to 4: 9";

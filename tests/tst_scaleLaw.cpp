@@ -115,6 +115,13 @@ private slots:
                                     << "a dB scale needs an end above its start";
         QTest::newRow("dB without range")
             << ScaleLaw::DbPower << 0.0 << 0.0 << 0.5 << "a dB scale needs an end above its start";
+        // Decibels count up to their 0 dB reference: a range from 0 was meant for another law.
+        const QString dbFromBelow = QStringLiteral("a dB scale needs a start below 0 dB");
+        QTest::newRow("dB amplitude from 0")
+            << ScaleLaw::DbAmplitude << 0.0 << 60.0 << 0.5 << dbFromBelow;
+        QTest::newRow("dB power from 0") << ScaleLaw::DbPower << 0.0 << 1.0 << 0.5 << dbFromBelow;
+        QTest::newRow("dB power from 3") << ScaleLaw::DbPower << 3.0 << 10.0 << 0.5 << dbFromBelow;
+        QTest::newRow("dB power up to 0") << ScaleLaw::DbPower << -30.0 << 0.0 << 0.5 << QString();
     }
 
     void scaleProblem()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ TComboTrackBar::TComboTrackBar(int minimum, int maximum, int decimals, QWidget *
     , m_edit(new QLineEdit(this))
     , m_unit(new QLabel(this))
     , m_slider(new QSlider(Qt::Horizontal, this))
+    , m_action(new QToolButton(this))
     , m_minimum(minimum)
     , m_maximum(std::max(maximum, minimum))
     , m_decimals(std::clamp(decimals, 0, 1))
@@ -38,7 +40,11 @@ TComboTrackBar::TComboTrackBar(int minimum, int maximum, int decimals, QWidget *
     layout->setSpacing(6);
     layout->addWidget(m_edit);
     layout->addWidget(m_unit);
+    layout->addWidget(m_action);
     layout->addWidget(m_slider, 1);
+    m_action->setObjectName(QStringLiteral("btnRowAction"));
+    m_action->setVisible(false);
+    connect(m_action, &QToolButton::clicked, this, &TComboTrackBar::actionTriggered);
 
     m_edit->setFixedWidth(FieldWidth);
     m_unit->setFixedWidth(m_unit->fontMetrics().horizontalAdvance(QStringLiteral("%")) + 2);
@@ -61,6 +67,13 @@ TComboTrackBar::TComboTrackBar(int minimum, int maximum, int decimals, QWidget *
 void TComboTrackBar::setUnit(const QString &unit)
 {
     m_unit->setText(unit);
+}
+
+void TComboTrackBar::setAction(const QString &text, const QString &toolTip)
+{
+    m_action->setText(text);
+    m_action->setToolTip(toolTip);
+    m_action->setVisible(!text.isEmpty());
 }
 
 void TComboTrackBar::setValue(double value)

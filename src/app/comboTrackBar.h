@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QToolButton;
 
 // A number field with a track bar beside it, for one dial parameter. The value runs from
 // minimum() to maximum() in whole numbers, or in tenths where decimals() is 1; typed text and
@@ -32,11 +33,17 @@ public:
     QLineEdit *editor() const { return m_edit; }
     QSlider *trackBar() const { return m_slider; }
 
+    // A one-click mend offered beside the number ("Use 13"), with why in its tooltip; an empty
+    // text takes it away. A click emits actionTriggered().
+    void setAction(const QString &text, const QString &toolTip);
+    QToolButton *actionButton() const { return m_action; }
+
 signals:
     void valueChanged(double value);
     // A typed number was not taken as it is: it lay outside the range and the nearer end was
     // taken instead. `typed` is the text as typed, `typedValue` the number it reads as.
     void clamped(const QString &typed, double typedValue);
+    void actionTriggered();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,6 +57,7 @@ private:
     QLineEdit *m_edit;
     QLabel *m_unit;
     QSlider *m_slider;
+    QToolButton *m_action;
     int m_minimum;
     int m_maximum;
     int m_decimals;

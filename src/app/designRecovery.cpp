@@ -59,7 +59,7 @@ bool TDesignRecovery::writeNow()
     copy.projectFile = m_document->filePath();
     // The time the user knows: that of the last change, not of the copy.
     copy.changed = m_changed.isValid() ? m_changed : QDateTime::currentDateTimeUtc();
-    copy.lines = projectLines(m_document->design());
+    copy.lines = projectLines(m_document->state());
     QString reason;
     if (!writeFileLinked(m_path, encodeRecoveryCopy(copy), &reason)) {
         if (!m_failing)

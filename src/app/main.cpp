@@ -2,8 +2,10 @@
 
 #include "clampNotice.h"
 #include "cloudStats.h"
+#include "designCheck.h"
 #include "dialDocument.h"
 #include "dialFrame.h"
+#include "dialGeometry.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
 #include "dialScene.h"
@@ -39,6 +41,8 @@ constexpr int SplitterWidth = 8;
 constexpr int LeftPanelMinimumWidth = 20;
 constexpr int AreaPadding = 5;
 constexpr int StatusMessageMs = 5000;
+// A message with details stays long enough to reach for its tooltip.
+constexpr int StatusDetailsMs = 15000;
 } // namespace
 
 TFormMain::TFormMain(QWidget *parent)
@@ -131,6 +135,11 @@ void TFormMain::createLayout()
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(true);
+    // The details of a message go with it.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message != statusBar()->property("detailsFor").toString())
+            statusBar()->setToolTip(QString());
+    });
 }
 
 void TFormMain::resizeEvent(QResizeEvent *event)
@@ -199,9 +208,11 @@ void TFormMain::showError(const QString &text)
     QMessageBox::warning(this, windowTitle(), text);
 }
 
-void TFormMain::showStatus(const QString &text)
+void TFormMain::showStatus(const QString &text, const QString &details)
 {
-    statusBar()->showMessage(text, StatusMessageMs);
+    statusBar()->setProperty("detailsFor", details.isEmpty() ? QString() : text);
+    statusBar()->showMessage(text, details.isEmpty() ? StatusMessageMs : StatusDetailsMs);
+    statusBar()->setToolTip(details);
 }
 
 void TFormMain::updateCaption()
@@ -229,7 +240,7 @@ void TFormMain::applyPreset(const DialPreset &preset)
     reportDesignChange(tr("Preset \"%1\" applied").arg(QString::fromUtf8(preset.caption)));
 }
 
-void TFormMain::reportDesignChange(const QString &what)
+void TFormMain::reportDesignChange(const QString &what, const QString &details)
 {
     QString text = what;
     // Only a font the design itself names: an empty box keeps the font set before.
@@ -238,11 +249,20 @@ void TFormMain::reportDesignChange(const QString &what)
         if (!note.isEmpty())
             text += QStringLiteral(". ") + note;
     }
-    if (!m_scaleWarning.isEmpty())
-        text += QStringLiteral(". ") + m_scaleWarning;
-    if (!m_underlayNotice.isEmpty())
-        text += QStringLiteral(". ") + std::exchange(m_underlayNotice, QString());
-    showStatus(text);
+    for (const QString &warning : m_warnings)
+        text += (text.endsWith(QChar(0x2026)) ? QStringLiteral(" ") : QStringLiteral(". "))
+            + warning;
+    // A long message runs out of the status bar; its tooltip says it all.
+    QStringList all;
+    if (!details.isEmpty())
+        all << details;
+    all << m_warnings;
+    // The scan the design names and cannot be read is said once, here or when it arose.
+    if (!m_underlayNotice.isEmpty()) {
+        text += QStringLiteral(". ") + m_underlayNotice;
+        all << std::exchange(m_underlayNotice, QString());
+    }
+    showStatus(text, all.join(u'\n'));
 }
 
 void TFormMain::TrackBarAngleStartChange(const DialKey &key, const DialValue &value)
@@ -258,16 +278,23 @@ void TFormMain::updateGridParams()
     for (int i = 0; i < m_scene->ringCount(); ++i)
         fonts << m_scene->ring(i).labelsFontName();
     m_panel->showLabelFonts(fonts);
-    // Said once when it arises, not after every later edit of the same design.
+    const DesignCheck check = checkDesign(*m_scene, m_document->design());
+    m_panel->showCheck(check);
+    m_beyondEdge = check.beyondEdge;
+    // Each said once when it arises, not after every later edit of the same design.
     QStringList warnings;
     for (const QString &w :
          {m_scene->scaleWarning(), m_scene->logoWarning(), m_scene->plateWarning()})
         if (!w.isEmpty())
             warnings << w;
-    const QString warning = warnings.join(QStringLiteral("; "));
-    if (warning != m_scaleWarning && !warning.isEmpty())
-        showStatus(warning);
-    m_scaleWarning = warning;
+    warnings << check.sentences();
+    QStringList arisen;
+    for (const QString &w : warnings)
+        if (!m_warnings.contains(w))
+            arisen << w;
+    if (!arisen.isEmpty())
+        showStatus(arisen.join(QStringLiteral("; ")), warnings.join(u'\n'));
+    m_warnings = warnings;
     syncUnderlay();
     PaintBox1->requestRepaint();
 }
@@ -308,12 +335,28 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
                                           underlay);
     if (!frame.isNull()) {
         painter.drawImage(QPointF(0, 0), frame);
-        paintOverlay(painter);
-        return;
+    } else {
+        // No memory for the frame: drawn straight onto the window, as it looks the same.
+        painter.fillRect(PaintBox1->rect(), background);
+        paintUnderlay(painter, underlay);
+        paintDial(shown, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()), surface);
     }
-    // No memory for the frame: drawn straight onto the window, as it looks the same.
-    painter.fillRect(PaintBox1->rect(), background);
-    paintUnderlay(painter, underlay);
-    paintDial(shown, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()), surface);
+    if (m_beyondEdge)
+        drawDialEdge(painter);
     paintOverlay(painter);
+}
+
+void TFormMain::drawDialEdge(QPainter &painter)
+{
+    const CircleGeometry g = m_scene->dialCircle();
+    QColor colour = PaintBox1->palette().color(QPalette::Text);
+    colour.setAlpha(110);
+    QPen pen(colour, 1, Qt::DashLine);
+    pen.setCosmetic(true);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(g.centre.X, g.centre.Y), g.radiusPix, g.radiusPix);
+    painter.restore();
 }

@@ -185,7 +185,9 @@ private:
     void paintOverlay(QPainter &painter) const;
     QAction *addAction(QMenu *menu, const char *name, const char *caption, const char *hint);
     void showError(const QString &text);
-    void showStatus(const QString &text);
+    // Says `text` in the status bar for a while; `details`, when given, is the status bar's
+    // tooltip while it is shown.
+    void showStatus(const QString &text, const QString &details = QString());
     // The local date and time that suggested file names start with: "2024-03-07 - 09-05-03".
     static QString timeStamp();
     // What suggested export names start with: the project's name, or the time stamp.
@@ -223,8 +225,10 @@ private:
     bool askDiameter(const QString &title, DialOutputOptions *options, bool forExport);
     void updateCaption();
     // Says in the status bar what just happened, and when the design names a font this
-    // machine lacks, that too.
-    void reportDesignChange(const QString &what);
+    // machine lacks or cannot be drawn as it says, that too; `details` as for showStatus().
+    void reportDesignChange(const QString &what, const QString &details = QString());
+    // Draws the circle images and pages end at, faintly, while ink reaches beyond it.
+    void drawDialEdge(QPainter &painter);
     void PaintBox1Paint(QPainter &painter);
     void TrackBarAngleStartChange(const DialKey &key, const DialValue &value);
     // Opens the editor of the texts or the logos over the window.
@@ -264,9 +268,10 @@ private:
     QFileDialog *m_vectorDialog = nullptr; // SVG, PDF and DXF export dialog
     QFileDialog *m_gaugeDialog = nullptr;  // the gauge set's folder
     QStringList m_recentFiles;
-    int m_panelWidth = 0;   // the panel's width while the dial has room for it
-    QString m_scaleWarning; // the scale-law warning last shown
-    QImage m_exportCanvas;  // kept between PNG exports of one size
+    int m_panelWidth = 0;      // the panel's width while the dial has room for it
+    QStringList m_warnings;    // what is wrong with the design shown, as last said
+    bool m_beyondEdge = false; // ink reaches beyond the dial's edge
+    QImage m_exportCanvas;     // kept between PNG exports of one size
     std::unique_ptr<TScanUnderlay> m_underlay;
     QString m_underlayNotice; // why the scan the design names cannot be read, said once
     TArcFitClicks *m_fitClicks = nullptr;

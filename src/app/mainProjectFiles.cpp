@@ -32,6 +32,9 @@ namespace {
 const QString RecentFileKey = QStringLiteral("recent-project-%1");
 const QString FolderKey = QStringLiteral("%1-folder");
 const QString ProjectKind = QStringLiteral("project");
+// Lines not understood that the status bar names; its tooltip names them all, each cut to this.
+constexpr int StatusLinesShown = 3;
+constexpr int DetailLineLength = 80;
 
 QFileDialog *projectDialog(QWidget *parent, QFileDialog::AcceptMode mode, const char *name,
                            const QString &caption)
@@ -256,8 +259,7 @@ bool TFormMain::saveProject(const QString &path, QString *error)
 {
     // Written aside and moved into place, so a failed save leaves the old file intact.
     QString reason;
-    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_document->design())),
-                             &reason)) {
+    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_document->state())), &reason)) {
         if (error)
             *error = tr("Can not save the project \"%1\": %2").arg(path, reason);
         return false;
@@ -276,7 +278,18 @@ bool TFormMain::loadProject(const QString &path, QString *error)
         return false;
     m_document->load(lines, path);
     addRecentFile(path);
-    reportDesignChange(tr("Loaded %1").arg(QFileInfo(path).fileName()));
+    const QString name = QFileInfo(path).fileName();
+    QString what = tr("Loaded %1").arg(name);
+    // The design takes what it can; the user learns which lines said nothing it could take.
+    const QList<UnreadLine> unread = unreadProjectLines(lines);
+    QString details;
+    if (!unread.isEmpty()) {
+        what += QStringLiteral(". ") + unreadLinesText(unread, StatusLinesShown);
+        details = tr("Lines of %1 not understood:").arg(name);
+        for (const UnreadLine &line : unread)
+            details += tr("\nline %1: %2").arg(line.number).arg(line.text.left(DetailLineLength));
+    }
+    reportDesignChange(what, details);
     return true;
 }
 

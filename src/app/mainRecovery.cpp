@@ -19,7 +19,8 @@
 void TFormMain::startRecovery()
 {
     m_recovery = new TDesignRecovery(m_document, recoveryFolder(false), this);
-    connect(m_recovery, &TDesignRecovery::failed, this, &TFormMain::showStatus);
+    connect(m_recovery, &TDesignRecovery::failed, this,
+            [this](const QString &text) { showStatus(text); });
 }
 
 void TFormMain::offerRecovery()

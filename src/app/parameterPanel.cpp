@@ -6,6 +6,7 @@
 #include "comboTrackBar.h"
 #include "controlAdapters.h"
 #include "labelFont.h"
+#include "rowWarning.h"
 #include "scaleLaw.h"
 #include "scaleValueField.h"
 #include "tableDialog.h"
@@ -197,6 +198,7 @@ QGridLayout *TParameterPanel::addGroup(QGridLayout *panel, const char *name)
     });
     panel->addWidget(header, row, 0, 1, 2);
     panel->addWidget(body, row + 1, 0, 1, 2);
+    m_groups.emplace_back(name, header);
     return grid;
 }
 
@@ -210,6 +212,11 @@ void TParameterPanel::addRow(QGridLayout *grid, const DialParameter &p)
     control->setToolTip(p.toolTip());
     adapter.watch(control, this, [this, &p] { reportEdit(p); });
     m_controls[size_t(parameterRow(p))] = control;
+    if (auto *bar = qobject_cast<TComboTrackBar *>(control))
+        connect(bar, &TComboTrackBar::actionTriggered, this, [this, &p] {
+            if (const RowAction *action = m_check.actionAt(keyOf(p)))
+                emit valueEdited(action->key, action->value);
+        });
     if (auto *bands = qobject_cast<TBandsField *>(control))
         connect(bands, &TBandsField::editRequested, this, [this, bands] {
             const auto [from, to] = ringScaleEnds(m_dial.rings[size_t(m_ring)]);
@@ -433,6 +440,42 @@ void TParameterPanel::showValues()
     showItemCounts();
     showMillimetres();
     enableRows();
+    showWarnings();
+}
+
+void TParameterPanel::showCheck(const DesignCheck &check)
+{
+    m_check = check;
+    showWarnings();
+}
+
+void TParameterPanel::showWarnings()
+{
+    std::vector<QStringList> groupWarnings(m_groups.size());
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *c = control(p);
+        if (!c)
+            continue;
+        const DesignWarning *warning = m_check.warningAt(keyOf(p));
+        const QString why = warning ? warning->text : QString();
+        setRowWarning(c, why, p.toolTip());
+        if (auto *bar = qobject_cast<TComboTrackBar *>(c)) {
+            const RowAction *action = m_check.actionAt(keyOf(p));
+            bar->setAction(action ? action->text : QString(), action ? action->toolTip : QString());
+        }
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            if (!why.isEmpty() && p.group && std::strcmp(p.group, m_groups[g].first) == 0)
+                groupWarnings[g] << QString::fromUtf8(p.fullCaption ? p.fullCaption : p.caption)
+                        + QStringLiteral(": ") + why;
+    }
+    // A folded group says that a row inside it warns.
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        QToolButton *header = m_groups[g].second;
+        const QString caption = tr(m_groups[g].first);
+        const bool warns = !groupWarnings[g].isEmpty();
+        header->setText(warns ? caption + QStringLiteral("  \u26A0") : caption);
+        header->setToolTip(groupWarnings[g].join(u'\n'));
+    }
 }
 
 void TParameterPanel::showRingContext()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designCheck.h"
 #include "dialDesign.h"
 
 #include <QWidget>
@@ -52,6 +53,10 @@ public:
     // The parameter a control of the panel stands for; null for any other widget.
     const DialParameter *parameterOf(const QWidget *control) const;
     TComboEdit *fontBox() const { return m_fontBox; }
+    // Shows what is wrong with the design at the rows that mend it (a warning sign, the reason
+    // in the tooltip; a folded group's header carries the sign too) and the one-click mends
+    // (a button such as "Use 13", which edits the value as the user would).
+    void showCheck(const DesignCheck &check);
     // Offers these installed families in the font box, each drawn in its own face.
     void setInstalledFonts(const QStringList &families);
     // Shows how the labels are drawn now that the model's fonts are `modelFamilies`, one for
@@ -88,6 +93,7 @@ private:
     void showRingContext();
     void reportEdit(const DialParameter &p);
     void enableRows();
+    void showWarnings();
     // A length in percent beside its control, in millimetres once the dial has a diameter.
     QWidget *withMillimetres(const DialParameter &p, QWidget *control);
     void showMillimetres();
@@ -111,4 +117,6 @@ private:
     QLabel *m_logoCount = nullptr;
     QLabel *m_holeCount = nullptr;
     QGridLayout *m_plateGroup = nullptr;
+    DesignCheck m_check;                                          // the warnings last shown
+    std::vector<std::pair<const char *, QToolButton *>> m_groups; // each group's header
 };

@@ -200,13 +200,23 @@ QList<QPointF> holeEdge(const DialPlate &plate, const PlateHole &hole)
 
 } // namespace
 
+CircleGeometry TDialScene::dialCircle()
+{
+    if (m_plate) {
+        const PlateLayout layout = PlateLayout::of(*m_plate, sizeW(), sizeH());
+        return {layout.map(m_plate->pivot), float(m_plate->diameterMm / 2 * layout.scale)};
+    }
+    TGridHelper &first = ring(0);
+    first.layOut();
+    return first.geometry();
+}
+
 void TDialScene::drawOnPlate(TCanvas &canvas)
 {
     using Part = DialLayer::Part;
     const DialPlate &plate = *m_plate;
     const PlateLayout layout = PlateLayout::of(plate, sizeW(), sizeH());
-    const CircleGeometry circle{layout.map(plate.pivot),
-                                float(plate.diameterMm / 2 * layout.scale)};
+    const CircleGeometry circle = dialCircle();
     for (TGridHelper &r : m_rings)
         r.setFixedGeometry(circle);
     auto line = [&](double mm) { return float(mm * layout.scale); };

@@ -65,6 +65,10 @@ public:
     // The pointer alone at `angle`, laid out as the rings are.
     void drawPointerAt(TCanvas &canvas, double angle);
 
+    // Where the dial's 100 % circle stands in the area drawn into: at the plate's pivot at its
+    // true size, or where ring 1 lays it out.
+    CircleGeometry dialCircle();
+
     void updateSize(float sW, float sH);
     float sizeW() const { return ring(0).sizeW(); }
     float sizeH() const { return ring(0).sizeH(); }

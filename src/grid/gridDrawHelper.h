@@ -155,6 +155,12 @@ public:
     void setFixedGeometry(const std::optional<CircleGeometry> &circle);
     // Where the ring's marks stand and what its labels read, from its parameters alone.
     RingDivision division() const;
+    // Why the ring's own law cannot take its range, so that it is drawn linear ("a log scale
+    // needs start and end above 0"); "" when it can, and for a ring that follows another.
+    QString lawProblem() const;
+    // Why every label of the ring reads alike: its scale starts and ends at one value; "" when
+    // it does not, or when its law already says so.
+    QString rangeProblem() const;
 
     // Outer radii of the marks in percent; set by every draw() from the main start radius.
     float endRadiusGridMain = 0;

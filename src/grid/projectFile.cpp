@@ -1,10 +1,12 @@
 #include "projectFile.h"
 
+#include "designCheck.h"
 #include "dialScene.h"
 #include "faceLogo.h"
 #include "rounding.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
+#include "trimming.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -216,6 +218,17 @@ QStringList projectLines(const DialDesign &design)
     return lines;
 }
 
+QStringList projectLines(const DesignState &state)
+{
+    const RingDesign &first = state.design.rings.front();
+    const QString blankBoxFont = initialDesignState(DialDesign()).labelFont;
+    if (!trimControlAndBlanks(first.fontName).isEmpty() || state.labelFont == blankBoxFont)
+        return projectLines(state.design);
+    DialDesign named = state.design;
+    named.rings.front().fontName = state.labelFont;
+    return projectLines(named);
+}
+
 const DialParameter *applyProjectLine(const QString &line, DialDesign &design)
 {
     const ProjectLine entry = splitProjectLine(line);
@@ -262,6 +275,85 @@ void applyProjectLines(const QStringList &lines, DesignState &state)
             setProjectValue(*key.parameter, state.design, entry.value, key.index);
         }
     }
+}
+
+namespace {
+
+// The items of each list a file holds, as applyProjectLines() reads them.
+std::vector<int> itemCountsOf(const QStringList &lines)
+{
+    std::vector<int> counts;
+    for (const ItemList &list : itemLists()) {
+        int count = list.minCount;
+        for (const QString &line : lines) {
+            const ProjectLine entry = splitProjectLine(line);
+            if (entry.name == QLatin1String(list.countKey))
+                count = itemCountOf(list, entry.value).value_or(count);
+        }
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+bool lineUnderstood(const QString &line, const std::vector<int> &counts)
+{
+    if (!line.contains(u'='))
+        return false;
+    const ProjectLine entry = splitProjectLine(line);
+    if (const ItemList *list = listCountedBy(entry.name)) {
+        bool ok = false;
+        const int count = entry.value.trimmed().toInt(&ok);
+        return ok && count >= list->minCount && count <= list->maxCount;
+    }
+    const ParsedKey key = parseDialKey(entry.name);
+    if (!key.parameter || key.index < 0)
+        return false;
+    if (key.prefixed) {
+        const auto list = size_t(key.list - itemLists().data());
+        if (key.index >= counts.at(list))
+            return false;
+    }
+    return checkProjectValue({key.parameter, key.index}, entry.value, nullptr);
+}
+
+// A line as a message names it: a long value, such as a logo's image, is cut.
+QString shownLine(const QString &text)
+{
+    constexpr qsizetype Most = 40;
+    return text.size() > Most ? text.left(Most) + QChar(0x2026) : text;
+}
+
+} // namespace
+
+QList<UnreadLine> unreadProjectLines(const QStringList &lines)
+{
+    const std::vector<int> counts = itemCountsOf(lines);
+    QList<UnreadLine> unread;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!lineUnderstood(line, counts))
+            unread.append({int(i + 1), line});
+    }
+    return unread;
+}
+
+QString unreadLinesText(const QList<UnreadLine> &unread, int most)
+{
+    if (unread.isEmpty())
+        return {};
+    QStringList named;
+    for (qsizetype i = 0; i < unread.size() && i < most; ++i)
+        named << QStringLiteral("%1 (line %2)")
+                     .arg(shownLine(unread.at(i).text))
+                     .arg(unread.at(i).number);
+    if (unread.size() > most)
+        named << QString(QChar(0x2026));
+    const QString count = unread.size() == 1
+        ? QStringLiteral("1 line not understood")
+        : QStringLiteral("%1 lines not understood").arg(unread.size());
+    return count + QStringLiteral(": ") + named.join(QStringLiteral(", "));
 }
 
 namespace {
@@ -360,10 +452,19 @@ bool applySetting(const QString &setting, DesignState &state, QString *error, bo
         setValueAt(state.design, target.key, logoData(bytes));
         return true;
     }
+    DesignState after = state;
     if (!target.prefixed)
-        applyProjectLine(setting, state);
+        applyProjectLine(setting, after);
     else
-        setProjectValue(*target.key.parameter, state.design, line.value, target.key.index);
+        setProjectValue(*target.key.parameter, after.design, line.value, target.key.index);
+    // A file with such a value is drawn without it and warns; a user typing it is told now.
+    const QString cannotHold = valueCannotHold(after.design, target.key);
+    if (!cannotHold.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2: %3").arg(line.name, cannotHold, line.value);
+        return false;
+    }
+    state = std::move(after);
     return true;
 }
 

@@ -63,6 +63,11 @@ bool writesProjectLine(const DialParameter &parameter, const DialDesign &design,
 // alone.
 QStringList projectLines(const DialDesign &design);
 
+// The same for a design as it is drawn: where ring 1's font box is empty but its labels are
+// drawn in a font carried over from before, other than the one an empty box gives a file read
+// from the start, the file names that font, so that it draws what is drawn now.
+QStringList projectLines(const DesignState &state);
+
 // The line that says how many rings a dial has, written only for more than one.
 inline constexpr auto RingCountKey = "edRingCount";
 
@@ -83,12 +88,28 @@ void applyProjectLines(const QStringList &lines, DesignState &state);
 
 // One KEY=VALUE a user gives on the command line, checked as checkProjectValue() checks it:
 // an item count, a plain key or a prefixed one. checkSetting() sees only the text;
-// applySetting() also refuses an item the design does not have.
+// applySetting() also refuses an item the design does not have, and a value that cannot hold
+// in the design: a link a ring cannot follow, more bands than a ring draws.
 // "logoN.edLogoFile=PATH" reads a file into logo N's image; *unreadable is set when the file
 // is what failed.
 bool checkSetting(const QString &setting, QString *error);
 bool applySetting(const QString &setting, DesignState &state, QString *error,
                   bool *unreadable = nullptr);
+
+// A line of a project file that says nothing a design takes as it is given: a key that
+// names nothing (no "=", a misspelt or wrongly cased name), a value the strict check of
+// checkProjectValue() refuses (a design still takes it, as the classic controls did), a count
+// out of its range, or a prefixed key for an item the file does not hold. Blank lines are
+// quiet.
+struct UnreadLine
+{
+    int number = 0; // from 1
+    QString text;
+};
+QList<UnreadLine> unreadProjectLines(const QStringList &lines);
+// "2 lines not understood: edGridCount=abc (line 4), foo (line 7)", naming at most `most`
+// lines and then "…"; long lines are cut. "" for none.
+QString unreadLinesText(const QList<UnreadLine> &unread, int most);
 
 // Reads an SVG, PNG or JPEG file of up to 512 KiB for a logo. On failure sets *error to a
 // sentence naming the file.

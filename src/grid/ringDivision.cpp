@@ -246,6 +246,14 @@ RingDivision TGridHelper::division() const
         RingDivision::MainMark main;
         main.angle = angle;
         main.drawn = visible && !(joined && last);
+        // The value itself; the classic labels round a float sum near it.
+        if (!classicValues)
+            main.value = plan.values.at(i);
+        else if (count > 1)
+            main.value = FlabelMinNumber
+                + (double(FlabelMaxNumber) - FlabelMinNumber) * i / (count - 1);
+        else
+            main.value = FlabelMinNumber;
         main.dividers = int(division.dividers.size());
 
         if (!last && plan.classicAngles) {
@@ -278,4 +286,26 @@ RingDivision TGridHelper::division() const
         angle += angleStep;
     }
     return division;
+}
+
+QString TGridHelper::lawProblem() const
+{
+    const ScaleMapping &m = FscaleMapping;
+    if (m.law == ScaleLaw::Linear || FlinkedAxis)
+        return {};
+    const auto [a, b] = scaleRange();
+    return scaleProblem(m.law, a, b, m.exponent);
+}
+
+QString TGridHelper::rangeProblem() const
+{
+    // A list of values rises or falls; without labels equal values show nowhere.
+    const bool listed = FscaleMapping.markValues.size() >= 2;
+    if (!FuseLabels || listed || FgridItems < 2 || !lawProblem().isEmpty())
+        return {};
+    const auto [a, b] = scaleRange();
+    if (a != b)
+        return {};
+    return QStringLiteral("the scale starts and ends at %1, so every label reads the same")
+        .arg(decimalText(a, MaxNumberDecimals));
 }

@@ -25,6 +25,7 @@ struct RingDivision
         float angle = 0;
         bool drawn = true;  // a mark the law cannot place, or joined over the first, is not
         QString label;      // "" for none
+        double value = 0;   // the mark's value; the label writes it rounded
         int dividers = 0;   // into `dividers`: where those up to the next main mark begin
         int dividerEnd = 0; // and end
     };

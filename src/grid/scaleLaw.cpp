@@ -224,6 +224,10 @@ QString scaleProblem(ScaleLaw law, double a, double b, double exponent,
         // The end is full scale, 0 dB; a scale that falls towards it would wrap past the sweep.
         if (!(b > a))
             return QStringLiteral("a dB scale needs an end above its start");
+        // Decibels count up to a reference of 0 dB from below it; a scale from 0 or above is a
+        // range meant for another law, and its marks would crowd into the end of the sweep.
+        if (!(a < 0))
+            return QStringLiteral("a dB scale needs a start below 0 dB");
         break;
     default:
         break;
@@ -316,6 +320,8 @@ QString valueListProblem(const QString &text)
     parseValueList(text, &ok);
     if (ok)
         return {};
+    if (text.contains(u';'))
+        return QStringLiteral("The values are separated by commas, not \";\".");
     const QList<QStringView> items = splitAt(text, u',', MaxValueItems);
     for (QStringView item : items) {
         if (item.trimmed().isEmpty())

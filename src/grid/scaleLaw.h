@@ -83,7 +83,8 @@ double scaleValue(ScaleLaw law, double a, double b, double t, double exponent = 
 // scale needs start and end above 0"), or "" when it can. Log needs a, b > 0 and a != b; Power
 // needs a, b >= 0, a != b and an exponent > 0; Linear needs a != b only for
 // scaleFraction (the renderer's classic path never asks); the dB laws need b > a, the end
-// being full scale. The table law needs a table it takes; the others need no range.
+// being full scale, and a < 0: they count up to their 0 dB reference from below. The table law
+// needs a table it takes; the others need no range.
 QString scaleProblem(ScaleLaw law, double a, double b, double exponent = 0.5,
                      const LawConstants &constants = {});
 

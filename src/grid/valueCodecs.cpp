@@ -87,11 +87,11 @@ QString formatColour(TAlphaColor colour)
     return u'#' + QString::number(shown, 16).rightJustified(digits, u'0').toUpper();
 }
 
-QList<ScaleBand> parseBands(const QString &text)
+QList<ScaleBand> parseBands(const QString &text, qsizetype most)
 {
     QList<ScaleBand> bands;
     qsizetype begin = 0;
-    while (bands.size() < MaxBands && begin <= text.size()) {
+    while (bands.size() < most && begin <= text.size()) {
         qsizetype end = text.indexOf(u';', begin);
         if (end < 0)
             end = text.size();

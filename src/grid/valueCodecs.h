@@ -24,7 +24,7 @@ std::optional<TAlphaColor> parseColour(const QString &text);
 // "#RRGGBB" when opaque, else "#AARRGGBB", upper-case hex.
 QString formatColour(TAlphaColor colour);
 
-// Limits that keep drawing bounded whatever a file holds; longer input is cut, never refused.
+// Limits that keep drawing bounded whatever a file holds; a file's longer input is cut.
 inline constexpr int MaxBands = 16;
 
 struct ScaleBand
@@ -40,6 +40,6 @@ struct ScaleBand
 
 // Items "from,to,#colour" separated by ";", e.g. "180,220,#E00000;0,40,#00A000"; blanks around
 // parts allowed; an item that does not have exactly these three valid parts is skipped. At most
-// MaxBands bands are kept.
-QList<ScaleBand> parseBands(const QString &text);
+// `most` bands are kept: a ring draws MaxBands.
+QList<ScaleBand> parseBands(const QString &text, qsizetype most = MaxBands);
 QString formatBands(const QList<ScaleBand> &bands);

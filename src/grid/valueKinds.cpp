@@ -275,6 +275,9 @@ QString bandsRange(const DialParameter &)
 
 QString valueListProblemOf(const DialParameter &, int, const QString &text, QString *)
 {
+    // Bands take ";" between items; a list of values written the same way reads as one item.
+    if (text.contains(u';'))
+        return QStringLiteral("not numbers separated by commas");
     bool ok = false;
     parseValueList(text, &ok);
     return ok ? QString() : QStringLiteral("not numbers that only rise or only fall");

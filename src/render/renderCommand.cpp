@@ -1,5 +1,6 @@
 #include "renderCommand.h"
 
+#include "designCheck.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
 #include "gaugeSet.h"
@@ -52,6 +53,11 @@ private:
         m_err << QCoreApplication::applicationName() << ": " << m_context.where << message
               << Qt::endl;
         return code;
+    }
+    void warn(const QString &message)
+    {
+        m_err << QCoreApplication::applicationName() << ": " << m_context.where
+              << "warning: " << message << Qt::endl;
     }
 
     QTextStream &m_out;
@@ -310,6 +316,10 @@ int RenderCommand::render(const RenderRequest &request)
         if (!readProjectFile(request.project, &lines, &error))
             return fail(RenderFailed, error);
         applyProjectLines(lines, state);
+        const QList<UnreadLine> unread = unreadProjectLines(lines);
+        if (!unread.isEmpty())
+            warn(request.project + QStringLiteral(": ")
+                 + unreadLinesText(unread, int(unread.size())));
     }
     for (const QString &line : request.settings) {
         QString error;
@@ -319,11 +329,12 @@ int RenderCommand::render(const RenderRequest &request)
     }
 
     const TDialScene grid = dialScene(state);
-    // The dial is still drawn, linear, as the window draws it; the user should know why.
+    // The dial is still drawn as the window draws it; the user should know what is wrong.
     for (const QString &warning : {grid.scaleWarning(), grid.logoWarning()})
         if (!warning.isEmpty())
-            m_err << QCoreApplication::applicationName() << ": " << m_context.where
-                  << "warning: " << warning << Qt::endl;
+            warn(warning);
+    for (const QString &warning : checkDesign(grid, state.design).sentences())
+        warn(warning);
     QString error;
     if (!request.sprites.isEmpty()) {
         if (grid.pointer().shape == PointerShape::None)

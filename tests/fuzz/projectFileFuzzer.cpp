@@ -5,11 +5,15 @@
 // excepted: no encoding can hold those). Each line given as a --set must not crash, nor must the
 // pointer's angle table. The strict check of single values must never crash either, and must
 // take every value a file is written with (but for lists kept as typed), or --set could not
-// repeat what a saved file holds.
+// repeat what a saved file holds. Naming the lines not understood and checking what the design
+// cannot hold must never crash, and a file written from a design state must draw in the font
+// that state draws in.
 
+#include "designCheck.h"
 #include "dialScene.h"
 #include "gaugeSet.h"
 #include "gridDrawHelper.h"
+#include "labelRounding.h"
 #include "projectFile.h"
 #include "recordingCanvas.h"
 #include "scaleFormat.h"
@@ -58,6 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (trimControlAndBlanks(scene.ring(i).labelsFontName()).isEmpty())
             std::abort();
     scene.scaleWarning();
+    if (unreadProjectLines(lines).size() > lines.size())
+        std::abort();
+    for (int i = 0; i < scene.ringCount(); ++i) {
+        labelRoundingText(checkLabelRounding(scene.ring(i)));
+        linkProblem(design, i);
+        extraBandsProblem(design, i);
+    }
     // Every ring drawn, on a canvas that measures text without fonts, the pointer too.
     scene.updateSize(400, 400);
     scene.setPointerPreview(true);
@@ -85,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const RingDesign &ring : design.rings)
         if (QString::fromUtf8(ring.fontName.toUtf8()) != ring.fontName)
             return 0;
+
+    DesignState fresh = initialDesignState(DialDesign());
+    applyProjectLines(decodeProjectText(encodeProjectText(projectLines(state))), fresh);
+    if (fresh.labelFont != state.labelFont)
+        std::abort();
 
     DialDesign again;
     // An empty font writes no line, so carry it over.
