@@ -76,19 +76,6 @@ bool visible(TAlphaColor colour, float opacity)
     return (colour >> 24) != 0 && opacity > 0;
 }
 
-qreal alignedStart(TTextAlign align, qreal start, qreal room, qreal extent)
-{
-    switch (align) {
-    case TTextAlign::Leading:
-        return start;
-    case TTextAlign::Trailing:
-        return start + room - extent;
-    case TTextAlign::Center:
-        break;
-    }
-    return start + (room - extent) / 2;
-}
-
 double normalisedDegrees(double degrees)
 {
     const double d = std::fmod(degrees, 360.0);

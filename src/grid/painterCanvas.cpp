@@ -29,19 +29,6 @@ QTransform toQTransform(const TMatrix &m)
     return QTransform(m.m11, m.m12, m.m13, m.m21, m.m22, m.m23, m.m31, m.m32, m.m33);
 }
 
-qreal alignedStart(TTextAlign align, qreal start, qreal room, qreal extent)
-{
-    switch (align) {
-    case TTextAlign::Leading:
-        return start;
-    case TTextAlign::Trailing:
-        return start + room - extent;
-    case TTextAlign::Center:
-        break;
-    }
-    return start + (room - extent) / 2;
-}
-
 // Above this size in device pixels QPainter stops caching glyph images and rasterises each
 // glyph's outline afresh; the outlines are then worth keeping between draws.
 constexpr qreal LargeTextPixels = 64;
