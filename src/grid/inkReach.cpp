@@ -204,6 +204,9 @@ std::vector<InkReach> inkReaches(const TDialScene &scene)
 std::vector<InkReach> inkBeyondEdge(const TDialScene &scene)
 {
     std::vector<InkReach> beyond;
+    // Its pages and images are the plate's, which says itself what runs over its edge.
+    if (scene.plate())
+        return beyond;
     for (const InkReach &reach : inkReaches(scene))
         if (reach.percent > 100 + EdgeTolerance)
             beyond.push_back(reach);
