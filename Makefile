@@ -15,9 +15,9 @@ JOBS         ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX       ?= /usr/local
 
 # DXF files are written with dxflib; single-stroke labels use the Hershey fonts, read with
-# libhersheyfont.
+# libhersheyfont. Scans given as PDF pages are drawn with poppler's Qt binding.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev \
-            libdeflate-dev libdxflib-dev libhersheyfont-dev hershey-fonts-data \
+            libdeflate-dev libdxflib-dev libhersheyfont-dev hershey-fonts-data libpoppler-qt6-dev \
             fonts-dejavu-core fonts-liberation
 # The tests read printed and exported PDF pages back with poppler's pdftocairo. The URW fonts
 # are on most desktops (Ghostscript brings them); fontconfig answers some missing families with

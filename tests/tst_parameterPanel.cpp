@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -254,6 +255,38 @@ private slots:
                 : rowTop(b) > rowTop(a);
             QVERIFY2(inOrder, qPrintable(a->objectName() + " " + b->objectName()));
         }
+    }
+
+    // With a diameter on paper, lengths in percent also show their millimetres, already as
+    // they are typed; without one the rows are as they were.
+    void lengthsInMillimetres()
+    {
+        DialDesign d = defaultDialPreset().design;
+        d.diameterMm = 50;
+        d.rings.front().dividerLength = 50;
+        TParameterPanel panel;
+        panel.setDesign(d);
+        const auto shown = [&](const char *name) {
+            const QLabel *mm = panel.millimetresLabel(dialParameter(name));
+            return mm && !mm->isHidden() ? mm->text() : QString();
+        };
+        QCOMPARE(shown("edGridRadius"), QStringLiteral("= 23.5 mm"));
+        QCOMPARE(shown("edGridWidth"), QStringLiteral("= 0.75 mm"));
+        QCOMPARE(shown("edDividerLength"), QStringLiteral("= 0.50 mm"));
+        QCOMPARE(shown("edFaceRadius"), QStringLiteral("= 25.0 mm"));
+        QVERIFY(!panel.millimetresLabel(dialParameter("edGridCount")));
+        QVERIFY(!panel.millimetresLabel(dialParameter("edAngleStart")));
+        QVERIFY(!panel.millimetresLabel(dialParameter("edDialDiameterMm")));
+
+        auto *bar = qobject_cast<TComboTrackBar *>(panel.control(dialParameter("edGridRadius")));
+        bar->editor()->selectAll();
+        QTest::keyClicks(bar->editor(), QStringLiteral("80"));
+        QCOMPARE(shown("edGridRadius"), QStringLiteral("= 20.0 mm"));
+
+        d.diameterMm.reset();
+        panel.setDesign(d);
+        QVERIFY(shown("edGridRadius").isEmpty());
+        QVERIFY(shown("edDividerLength").isEmpty());
     }
 
     void newerParametersSurviveSetDesign()

@@ -6,6 +6,7 @@
 #include "dialScene.h"
 #include "recordingCanvas.h"
 #include "scanFit.h"
+#include "scannedPlate.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -13,47 +14,6 @@
 #include <QtTest>
 
 #include <cmath>
-
-namespace {
-
-const DialDesign &panelMeter()
-{
-    return findDialPreset(QStringLiteral("Panel meter 0\u20131 mA"))->design;
-}
-
-// The panel meter's plate scanned at `dpi`, the dial in black on white paper, with the grain
-// of a scanner's noise and a few specks of dust.
-QImage scanned(int dpi, PlateLayout *layout)
-{
-    TDialScene scene = dialScene(panelMeter());
-    const QRectF page = scene.plate()->page();
-    const QSize pixels(int(std::lround(page.width() / 25.4 * dpi)),
-                       int(std::lround(page.height() / 25.4 * dpi)));
-    QImage scan(pixels, QImage::Format_RGB32);
-    scan.fill(Qt::white);
-    {
-        QPainter painter(&scan);
-        paintDial(scene, painter, QRectF(QPointF(), QSizeF(pixels)), QSizeF(pixels));
-    }
-    *layout = PlateLayout::of(*scene.plate(), pixels.width(), pixels.height());
-    QRandomGenerator noise(1234);
-    for (int y = 0; y < scan.height(); ++y)
-        for (int x = 0; x < scan.width(); ++x) {
-            const int grey = std::clamp(qGray(scan.pixel(x, y)) + noise.bounded(-30, 31), 0, 255);
-            scan.setPixel(x, y, qRgb(grey, grey, grey));
-        }
-    for (int i = 0; i < 300; ++i)
-        scan.setPixel(noise.bounded(scan.width()), noise.bounded(scan.height()), qRgb(40, 40, 40));
-    return scan;
-}
-
-QPointF at(const QPointF &centre, double radius, double degrees)
-{
-    const double a = degrees * M_PI / 180;
-    return centre + QPointF(radius * std::cos(a), radius * std::sin(a));
-}
-
-} // namespace
 
 class TestPlate : public QObject
 {
@@ -145,21 +105,20 @@ private slots:
         QCOMPARE(c.clips.size(), 3);       // the plate's fill, the dial on it, lifted
         QCOMPARE(c.clips.at(1).size(), 3); // the edge and two holes
         QVERIFY(c.clips.last().isEmpty());
-        QCOMPARE(c.polylines.size(), 3); // the edge and two holes, cut
-        for (const RecordingCanvas::Polyline &p : c.polylines) {
-            QCOMPARE(p.stroke.color, 0xFFFF0000u);
-            QCOMPARE(p.stroke.thickness, 0.1f); // 0.01 mm
-        }
-        const QRectF hole = QPolygonF([&] {
-                                QPolygonF points;
-                                for (const TPointF &p : c.polylines.at(1).points)
-                                    points << QPointF(p.X, p.Y);
-                                return points;
-                            }())
-                                .boundingRect();
-        QVERIFY(std::abs(hole.center().x() - (325 - 270)) < 0.1);
-        QVERIFY(std::abs(hole.center().y() - (630 - 100)) < 0.1);
-        QVERIFY(std::abs(hole.width() - 30) < 0.1);
+        // The edge, and the two holes as circles, cut.
+        QCOMPARE(c.polylines.size(), 1);
+        QCOMPARE(c.polylines.first().stroke.color, 0xFFFF0000u);
+        QCOMPARE(c.polylines.first().stroke.thickness, 0.1f); // 0.01 mm
+        QList<RecordingCanvas::Arc> holes;
+        for (const RecordingCanvas::Arc &a : c.arcs)
+            if (a.color == 0xFFFF0000u)
+                holes << a;
+        QCOMPARE(holes.size(), 2);
+        QCOMPARE(holes.first().thickness, 0.1f);
+        QCOMPARE(holes.first().a1 - holes.first().a0, 360.0f);
+        QVERIFY(std::abs(holes.first().centre.X - (325 - 270)) < 0.01);
+        QVERIFY(std::abs(holes.first().centre.Y - (630 - 100)) < 0.01);
+        QVERIFY(std::abs(holes.first().r1 - 15) < 0.01);
         QCOMPARE(scene.plateWarning(), QString());
     }
 
@@ -186,15 +145,15 @@ private slots:
     void fitsTheScaleOfAScan()
     {
         PlateLayout layout;
-        const QImage scan = scanned(300, &layout);
+        const QImage scan = scannedPlate(panelMeter(), 300, &layout);
         const TPointF p = layout.map({32.5, -8});
         const QPointF pivot(p.X, p.Y);
         const double radius = 0.8 * 45 * layout.scale;
         const double markMiddle = (0.8 + 0.04) * 45 * layout.scale;
-        const QList<QPointF> arc{at(pivot, radius + 2, 232), at(pivot, radius - 2, 268),
-                                 at(pivot, radius + 1.5, 307)};
-        const std::optional<ScaleOnScan> fit = fitScale(scan, arc, at(pivot, markMiddle, 225.3),
-                                                        at(pivot, markMiddle - 3, 314.8));
+        const QList<QPointF> arc{pointAt(pivot, radius + 2, 232), pointAt(pivot, radius - 2, 268),
+                                 pointAt(pivot, radius + 1.5, 307)};
+        const std::optional<ScaleOnScan> fit = fitScale(
+            scan, arc, pointAt(pivot, markMiddle, 225.3), pointAt(pivot, markMiddle - 3, 314.8));
         QVERIFY(fit);
         QVERIFY2(
             std::hypot(fit->circle.centre.x() - pivot.x(), fit->circle.centre.y() - pivot.y())
@@ -207,8 +166,8 @@ private slots:
         QVERIFY2(std::abs(fit->sweep - 90) < 0.05, qPrintable(QString::number(fit->sweep)));
         // Clicked the other way round, the scale runs anticlockwise.
         const std::optional<ScaleOnScan> back = fitScale(scan, {arc.at(2), arc.at(1), arc.at(0)},
-                                                         at(pivot, markMiddle, 315),
-                                                         at(pivot, markMiddle, 225));
+                                                         pointAt(pivot, markMiddle, 315),
+                                                         pointAt(pivot, markMiddle, 225));
         QVERIFY(back);
         QVERIFY(std::abs(back->start - 315) < 0.05);
         QVERIFY(std::abs(back->sweep + 90) < 0.05);

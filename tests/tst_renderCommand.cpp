@@ -343,6 +343,38 @@ private slots:
         QVERIFY(QFileInfo::exists(out("linear.png")));
     }
 
+    // A plated design is made at its own size without being told: the plate's page, its
+    // picture at a resolution that it records, and marks beyond its edge said on stderr.
+    void rendersAPlateAtItsTrueSize()
+    {
+        const QString meter = QStringLiteral("Panel meter 0\u20131 mA");
+        const Run png = render({QStringLiteral("--preset"), meter, QStringLiteral("--dpi"),
+                                QStringLiteral("600"), QStringLiteral("-o"), out("plate.png")});
+        QCOMPARE(png.exitCode, 0);
+        QCOMPARE(png.err, QString());
+        const QImage image(out("plate.png"));
+        QCOMPARE(image.size(), QSize(1535, 1299));
+        QCOMPARE(image.dotsPerMeterX(), 23622);
+        QCOMPARE(image.dotsPerMeterY(), 23622);
+
+        const Run svg = render({QStringLiteral("--preset"), meter, QStringLiteral("--set"),
+                                QStringLiteral("edGridRadius=100"), QStringLiteral("-o"),
+                                out("plate.svg")});
+        QCOMPARE(svg.exitCode, 0);
+        QCOMPARE(svg.err.trimmed(),
+                 QStringLiteral("quorvel-render: warning: marks beyond the "
+                                "plate's edge are cut off there"));
+        DialDesign d = findDialPreset(meter)->design;
+        d.rings.front().gridRadius = 100;
+        DialOutputOptions options;
+        options.diameterMm = *d.diameterMm;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("expected")));
+        const QString expected = out("expected/plate.svg"); // its name is its title
+        QVERIFY(writeDialFile(dialScene(d), expected, options, nullptr));
+        QCOMPARE(readFileBytes(out("plate.svg")), readFileBytes(expected));
+        QVERIFY(readFileBytes(expected).contains("width=\"65mm\" height=\"55mm\""));
+    }
+
     void listsEveryKeyOnceInFileOrder()
     {
         const Run run = render({QStringLiteral("--list-keys")});
@@ -418,7 +450,7 @@ private slots:
         const Run help = render({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         for (const char *option :
-             {"--preset", "--set", "--size", "--diameter-mm", "--black", "--labels",
+             {"--preset", "--set", "--size", "--dpi", "--diameter-mm", "--black", "--labels",
               "--cut-outline", "--output", "--sprites", "--batch", "--list-presets", "--list-keys"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
 
@@ -458,6 +490,19 @@ private slots:
         QTest::newRow("size with unit")
             << QStringList{QStringLiteral("--size"), QStringLiteral("512px"), o, png} << 2
             << "not \"512px\"";
+        QTest::newRow("size and dpi") << QStringList{QStringLiteral("--size"),
+                                                     QStringLiteral("512"),
+                                                     QStringLiteral("--dpi"),
+                                                     QStringLiteral("300"),
+                                                     o,
+                                                     png}
+                                      << 2 << "give either --size or --dpi, not both.";
+        QTest::newRow("dpi 0")
+            << QStringList{QStringLiteral("--dpi"), QStringLiteral("0"), o, png} << 2
+            << "the resolution must be a number of dots per inch from 1 to 100000, not \"0\"";
+        QTest::newRow("dpi too fine for the size")
+            << QStringList{QStringLiteral("--dpi"), QStringLiteral("2400"), o, png} << 2
+            << "a picture of 9449 x 9449 pixels is beyond 8192 pixels a side.";
         QTest::newRow("diameter 0")
             << QStringList{QStringLiteral("--diameter-mm"), QStringLiteral("0"), o,
                            QStringLiteral("dial.svg")}

@@ -6,6 +6,7 @@
 #include "dialOutput.h"
 #include "dialPresets.h"
 #include "dialScene.h"
+#include "drawingGeometry.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
 #include "imageCompare.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -170,6 +172,131 @@ private slots:
         enterDesign(w, crossDesign());
         QVERIFY(w.printDial(printer, mm, &error));
         verifyCrossAtTrueSize(printer.outputFileName(), mm);
+    }
+
+    // A plate is printed at its true size in the middle of the sheet, with crop marks to cut
+    // it out along.
+    void printsAPlateAtTrueSize()
+    {
+        if (pdfRasteriser().isEmpty())
+            QSKIP("pdftocairo (poppler-utils) is not installed");
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Panel meter 0\u20131 mA")));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("plate.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QString error;
+        QVERIFY2(w.printDial(printer, *w.scene().diameterMm(), &error), qPrintable(error));
+
+        const DrawingGeometry g = readPdfGeometry(printer.outputFileName());
+        QVERIFY(std::abs(g.pageMm.width() - 210) < 0.5 && std::abs(g.pageMm.height() - 297) < 0.5);
+        // The crop marks, 5 mm long, stand in line with the plate's edges.
+        QList<double> sides, ends;
+        for (const QLineF &l : g.lines) {
+            if (std::abs(l.length() - CropMarkLength) > 0.01)
+                continue;
+            if (std::abs(l.dx()) < 0.01)
+                sides << l.x1();
+            else if (std::abs(l.dy()) < 0.01)
+                ends << l.y1();
+        }
+        QCOMPARE(sides.size(), 4);
+        QCOMPARE(ends.size(), 4);
+        const auto [left, right] = std::minmax_element(sides.begin(), sides.end());
+        const auto [bottom, top] = std::minmax_element(ends.begin(), ends.end());
+        QVERIFY2(std::abs(*right - *left - 65) <= 0.1 && std::abs(*top - *bottom - 55) <= 0.1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(*right - *left).arg(*top - *bottom)));
+        QVERIFY(std::abs((*left + *right) / 2 - 105) <= 0.1);
+        QVERIFY(std::abs((*bottom + *top) / 2 - 148.5) <= 0.1);
+        // The holes, 3 mm across and 54 mm apart, 2 mm above the plate's bottom edge.
+        QList<QRectF> holes;
+        for (const QRectF &loop : g.loops)
+            if (std::abs(loop.width() - 3) <= 0.1)
+                holes << loop;
+        QCOMPARE(holes.size(), 2);
+        QVERIFY(std::abs(std::abs(holes[1].center().x() - holes[0].center().x()) - 54) <= 0.1);
+        QVERIFY(std::abs(holes[0].center().y() - *bottom - 2) <= 0.1);
+    }
+
+    // A design with its own size on paper makes files at it without asking for a diameter;
+    // a print asks nothing before the printer's dialog.
+    void plateIsNotAskedForADiameter()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Panel meter 0\u20131 mA")));
+        const QString path = dir.filePath(QStringLiteral("meter.svg"));
+        const QString remembered = settings.get(QStringLiteral("dial-diameter-mm"));
+        const DialogWatch<QDialog> asked(w, "DiameterDialog", [&](QDialog *d) {
+            QVERIFY(!d->findChild<QDoubleSpinBox *>(QStringLiteral("diameter"))->isVisible());
+            const auto *size = d->findChild<QLabel *>(QStringLiteral("designSize"));
+            QVERIFY(size && size->isVisible());
+            QCOMPARE(size->text(), QStringLiteral("the plate, 65 x 55 mm, its dial 90 mm across"));
+            QVERIFY(d->findChild<QCheckBox *>(QStringLiteral("blackInk"))->isVisible());
+            d->accept();
+        });
+        const DialogWatch<QFileDialog> named(w, "VectorSaveDialog", [&](QFileDialog *files) {
+            const QString suggested = QFileInfo(files->selectedFiles().value(0)).fileName();
+            QVERIFY2(suggested.endsWith(QStringLiteral(" - 65 x 55 mm - grid.svg")),
+                     qPrintable(suggested));
+            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        w.findChild<QAction *>(QStringLiteral("actExportSvg"))->trigger();
+        QVERIFY(asked.seen() && named.seen());
+        QVERIFY(readFileBytes(path).contains("width=\"65mm\" height=\"55mm\""));
+        QCOMPARE(settings.get(QStringLiteral("dial-diameter-mm")), remembered);
+
+        const DialogWatch<QDialog> notAsked(w, "DiameterDialog", [](QDialog *) {});
+        whileDialogOpen<QDialog>(
+            w, "PrintDialog", [](QDialog *d) { d->reject(); },
+            [&] { w.findChild<QAction *>(QStringLiteral("actPrint"))->trigger(); });
+        QVERIFY(!notAsked.seen());
+    }
+
+    // Marks that run over the plate's edge are cut off in every output, and the window says
+    // so.
+    void marksBeyondThePlateAreSaid()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Panel meter 0\u20131 mA")));
+        w.document()->editValue({&dialParameter("edGridRadius"), 0}, 100.0);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("marks beyond the plate's edge are cut off there"));
+    }
+
+    // "Export: PNG..." of a plate takes a resolution: the picture is the plate's page at it,
+    // and says so.
+    void pngOfAPlateTakesAResolution()
+    {
+        TFormMain w;
+        w.applyPreset(*findDialPreset(QStringLiteral("Panel meter 0\u20131 mA")));
+        const QString path = dir.filePath(QStringLiteral("meter.png"));
+        const DialogWatch<QDialog> asked(w, "PngExportDialog", [&](QDialog *d) {
+            QVERIFY(!d->findChild<QSpinBox *>(QStringLiteral("pixels"))->isVisible());
+            QVERIFY(!d->findChild<QCheckBox *>(QStringLiteral("recordSize"))->isVisible());
+            auto *dpi = d->findChild<QComboBox *>(QStringLiteral("dpi"));
+            QVERIFY(dpi->isVisible());
+            dpi->setCurrentIndex(dpi->findData(300));
+            QCOMPARE(d->findChild<QLabel *>(QStringLiteral("pictureSize"))->text(),
+                     QStringLiteral("(768 \u00d7 650 px)"));
+            d->accept();
+        });
+        const DialogWatch<QFileDialog> named(w, "SaveDialog1", [&](QFileDialog *files) {
+            const QString suggested = QFileInfo(files->selectedFiles().value(0)).fileName();
+            QVERIFY2(suggested.endsWith(QStringLiteral(" - 300 dpi - grid.png")),
+                     qPrintable(suggested));
+            files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        w.findChild<QAction *>(QStringLiteral("actExportPng"))->trigger();
+        QVERIFY(asked.seen() && named.seen());
+        const QImage written(path);
+        QCOMPARE(written.size(), QSize(768, 650));
+        QCOMPARE(written.dotsPerMeterX(), 11811);
+        QCOMPARE(settings.get(QStringLiteral("png-dpi")), QStringLiteral("300"));
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Exported meter.png (768 \u00d7 650, 300 dpi)"));
     }
 
     void refusesToPrintADialLargerThanThePaper_data()

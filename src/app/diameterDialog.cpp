@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLabel>
 
 namespace {
 constexpr int DiameterDecimals = 1;
@@ -36,7 +37,7 @@ TDiameterDialog::TDiameterDialog(const QString &title, bool forExport, QWidget *
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *form = new QFormLayout(this);
+    auto *form = m_form = new QFormLayout(this);
     form->addRow(tr("Diameter of the dial:"), m_diameter);
     if (forExport) {
         form->addRow(m_blackInk);
@@ -91,6 +92,15 @@ bool TDiameterDialog::cutOutline() const
 void TDiameterDialog::setCutOutline(bool on)
 {
     m_cutOutline->setChecked(on);
+}
+
+void TDiameterDialog::showDesignSize(const QString &text)
+{
+    m_form->setRowVisible(m_diameter, false);
+    auto *size = new QLabel(text, this);
+    size->setObjectName(QStringLiteral("designSize"));
+    m_form->insertRow(0, tr("Size:"), size);
+    m_blackInk->setFocus();
 }
 
 QDoubleSpinBox *newDiameterField(QWidget *parent)

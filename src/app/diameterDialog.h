@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
 
 // Asks how large a vector export or a print should be, in millimetres, and for exports
 // whether the dial is drawn in black instead of its own white, how its labels are written
@@ -26,8 +27,11 @@ public:
     void setLabelMode(LabelMode mode);
     bool cutOutline() const;
     void setCutOutline(bool on);
+    // The design gives its size on paper: it is said in place of the diameter asked for.
+    void showDesignSize(const QString &text);
 
 private:
+    QFormLayout *m_form = nullptr;
     QDoubleSpinBox *m_diameter = nullptr;
     QCheckBox *m_blackInk = nullptr;
     QComboBox *m_labels = nullptr;

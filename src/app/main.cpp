@@ -15,6 +15,7 @@
 #include "paintBox.h"
 #include "parameterPanel.h"
 #include "quorvelVersion.h"
+#include "scanUnderlay.h"
 #include "trimming.h"
 #include "unitOptions.h"
 
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr int DesignClientWidth = 942;
@@ -71,6 +73,7 @@ void TFormMain::FormCreate()
     createLayout();
     m_scene = std::make_unique<TDialScene>(InitialGridSize, InitialGridSize);
     m_frame = std::make_unique<TDialFrame>();
+    m_underlay = std::make_unique<TScanUnderlay>();
     createMenus();
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignClientWidth, DesignClientHeight);
@@ -86,6 +89,7 @@ void TFormMain::FormCreate()
     // check waits until the window has been painted once: it measures the labels in fonts of
     // their own, and no preset has anything to warn of.
     showDesign();
+    syncUnderlay();
     m_checkPending = true;
 }
 
@@ -168,6 +172,7 @@ void TFormMain::createMenus()
     createFileActions();
     createEditActions();
     createViewActions();
+    createUnderlayActions();
     createPresetActions();
     createHelpActions();
 }
@@ -259,6 +264,11 @@ void TFormMain::reportDesignChange(const QString &what, const QString &details)
     if (!details.isEmpty())
         all << details;
     all << m_warnings;
+    // The scan the design names and cannot be read is said once, here or when it arose.
+    if (!m_underlayNotice.isEmpty()) {
+        text += QStringLiteral(". ") + m_underlayNotice;
+        all << std::exchange(m_underlayNotice, QString());
+    }
     showStatus(text, all.join(u'\n'));
 }
 
@@ -271,6 +281,7 @@ void TFormMain::updateGridParams()
 {
     showDesign();
     checkShownDesign();
+    syncUnderlay();
 }
 
 void TFormMain::showDesign()
@@ -330,20 +341,29 @@ void TFormMain::PaintBox1Paint(QPainter &painter)
         preview = *m_scene;
         preview->setPointerPreview(true);
     }
+    if (m_underlay->shown()) {
+        if (!preview)
+            preview = *m_scene;
+        showUnderlayThrough(*preview);
+    }
     const TDialScene &shown = preview ? *preview : *m_scene;
     const QColor background = PaintBox1->palette().color(QPalette::Base);
     const SurfaceOptions surface = viewSurface();
+    const FrameUnderlay underlay = viewUnderlay();
     const QImage &frame = m_frame->render(m_document->state(), shown, PaintBox1->size(),
-                                          PaintBox1->devicePixelRatioF(), background, surface);
+                                          PaintBox1->devicePixelRatioF(), background, surface,
+                                          underlay);
     if (!frame.isNull()) {
         painter.drawImage(QPointF(0, 0), frame);
     } else {
         // No memory for the frame: drawn straight onto the window, as it looks the same.
         painter.fillRect(PaintBox1->rect(), background);
+        paintUnderlay(painter, underlay);
         paintDial(shown, painter, QRectF(PaintBox1->rect()), QSizeF(PaintBox1->size()), surface);
     }
     if (m_beyondEdge)
         drawDialEdge(painter);
+    paintOverlay(painter);
     if (m_checkPending)
         QMetaObject::invokeMethod(
             this,

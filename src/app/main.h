@@ -2,9 +2,11 @@
 
 #include "canvas.h"
 #include "dialDesign.h"
+#include "dialFrame.h"
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPainterPath>
 #include <QStringList>
 
 #include <memory>
@@ -16,6 +18,7 @@ class QPainter;
 class QPrinter;
 class QScrollArea;
 class QSplitter;
+class TArcFitClicks;
 class TCloudQuorvelStatEngine;
 class TDesignRecovery;
 class TDialDocument;
@@ -25,11 +28,13 @@ class TGridHelper;
 class TOptionsEngine;
 class TPaintBox;
 class TParameterPanel;
+class TScanUnderlay;
 struct DialDesign;
 struct DialKey;
 struct DialOutputOptions;
 struct DialParameter;
 struct DialPreset;
+struct DialViewFrame;
 struct RecoveryCopy;
 
 // The Quorvel window: the parameter panel on the left, the live dial on the right, the File,
@@ -81,8 +86,11 @@ public:
     // The window's model takes the export size until the next paint. In black ink on request,
     // and with a diameter in millimetres the file records the resolution that prints it that
     // large.
+    // A dial with a size on paper of its own (a plate, or "Dial diameter") is drawn as large,
+    // `size` pixels to its plate's longer side, and records that size; at `dpi` (above 0) it
+    // is drawn at that resolution instead.
     bool exportImage(const QString &path, float size, QString *error, bool blackInk = false,
-                     double diameterMm = 0);
+                     double diameterMm = 0, int dpi = 0);
     // Writes the dial as SVG, PDF or DXF, chosen by the extension, at a diameter in
     // millimetres, in the design's colours or in black, its labels as text, outlines or
     // strokes, with or without a cut line.
@@ -116,6 +124,12 @@ public:
     TPaintBox *paintBox() const { return PaintBox1; }
     // The dial as last painted, kept for the next paint.
     const TDialFrame &dialFrame() const { return *m_frame; }
+    // The scan shown under the design ("View" > "Underlay…"), and where the window's
+    // millimetres stand in the dial's view.
+    const TScanUnderlay &underlay() const { return *m_underlay; }
+    DialViewFrame viewFrame() const;
+    // The clicks "View" > "Fit arc…" takes on the dial's view.
+    TArcFitClicks *arcFitClicks() const { return m_fitClicks; }
 
     // The value a parameter control of the panel shows, as a project file writes it ("12",
     // "true", "Arial"); "unknown" for any other widget.
@@ -159,6 +173,19 @@ private:
     void createViewActions();
     void loadViewOptions();
     void showSingleStrokeLabels(bool on);
+    void createUnderlayActions();
+    void actUnderlayExecute();
+    void actFitArcExecute();
+    // Reads the scan the design names when it names another, and says once when it cannot.
+    void syncUnderlay();
+    // Finds the old scale near the clicks, shows what it found and applies it on request.
+    void fitArc(const QList<QPointF> &clicks);
+    FrameUnderlay viewUnderlay();
+    // The plate's and the face's colours let the scan under them show as strongly as the
+    // underlay's opacity says: the window's view of the scene only.
+    void showUnderlayThrough(TDialScene &scene) const;
+    // What the window draws over the dial: the clicks of "Fit arc…" and the circle found.
+    void paintOverlay(QPainter &painter) const;
     QAction *addAction(QMenu *menu, const char *name, const char *caption, const char *hint);
     void showError(const QString &text);
     // Says `text` in the status bar for a while; `details`, when given, is the status bar's
@@ -189,7 +216,8 @@ private:
     void updateRecentMenu();
     void actExportPNG512Execute();
     void actExportPngAnyExecute();
-    void exportPNG(float size, bool blackInk, double diameterMm);
+    void exportPNG(float size, bool blackInk, double diameterMm, int dpi = 0);
+    DialOutputOptions pngOptions(float size, double diameterMm, int dpi) const;
     void createVectorExportActions();
     void createPrintActions();
     void createGaugeSetActions();
@@ -238,6 +266,8 @@ private:
     QAction *actPresetDefault = nullptr;
     QAction *actSendStatistics = nullptr;
     QAction *actSingleStrokeLabels = nullptr;
+    QAction *actUnderlay = nullptr;
+    QAction *actFitArc = nullptr;
     // The file dialogs, each built when first needed (building them takes longer than the
     // rest of the window) and kept from then on; use them through the functions below.
     QFileDialog *SD = nullptr;             // project save dialog
@@ -251,4 +281,8 @@ private:
     bool m_beyondEdge = false;   // ink reaches beyond the dial's edge
     bool m_checkPending = false; // the design shown is checked after the next paint
     QImage m_exportCanvas;       // kept between PNG exports of one size
+    std::unique_ptr<TScanUnderlay> m_underlay;
+    QString m_underlayNotice; // why the scan the design names cannot be read, said once
+    TArcFitClicks *m_fitClicks = nullptr;
+    QPainterPath m_fitFound; // the scale "Fit arc…" found, in the view's units, while asked
 };

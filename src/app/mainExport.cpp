@@ -60,10 +60,22 @@ constexpr int KeptCanvasPixels = 2048;
 const QString PngSizeKey = QStringLiteral("png-size");
 const QString PngBlackInkKey = QStringLiteral("png-black-ink");
 const QString PngDiameterKey = QStringLiteral("png-diameter-mm");
+const QString PngDpiKey = QStringLiteral("png-dpi");
+constexpr int DefaultPngDpi = 600;
 const QString BlackInkKey = QStringLiteral("dial-black-ink");
 const QString LabelsKey = QStringLiteral("dial-labels");
 const QString CutOutlineKey = QStringLiteral("dial-cut-outline");
 const QString SingleStrokeViewKey = QStringLiteral("single-stroke-labels");
+
+// How large a file of the dial is on paper in millimetres, as names and messages give it:
+// "90", or a plate's "65 x 55".
+QString paperSizeText(const TDialScene &scene, double diameterMm)
+{
+    const QLocale c = QLocale::c();
+    if (const std::optional<DialPlate> &plate = scene.plate())
+        return QStringLiteral("%1 x %2").arg(c.toString(plate->width), c.toString(plate->height));
+    return c.toString(diameterMm);
+}
 } // namespace
 
 void TFormMain::createExportActions()
@@ -102,35 +114,53 @@ void TFormMain::actExportPNG512Execute()
 
 void TFormMain::actExportPngAnyExecute()
 {
+    // A number typed and not committed yet counts: the user sees it in the field.
+    m_panel->commitTyping();
     TPngExportDialog dialog(this);
+    // A dial with a size on paper is drawn at that size, at a resolution.
+    const std::optional<double> ownMm = m_scene->diameterMm();
+    if (ownMm)
+        dialog.setPaperSize(dialPaperSize(*m_scene, *ownMm));
     if (Options) {
         dialog.setPixels(Options->readInt(PngSizeKey, dialog.pixels()));
         dialog.setBlackInk(Options->readInt(PngBlackInkKey, 0) != 0);
         bool ok = false;
         const double mm = Options->readString(PngDiameterKey, QString()).toDouble(&ok);
         dialog.setDiameterMm(ok && mm >= MinDiameterMm && mm <= MaxDiameterMm ? mm : 0);
+        if (ownMm)
+            dialog.setDpi(Options->readInt(PngDpiKey, DefaultPngDpi));
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Remembered for the next time; a settings file that can not be written only loses that.
     if (Options) {
-        Options->saveStrings(
-            {{PngSizeKey, QString::number(dialog.pixels())},
-             {PngBlackInkKey, dialog.blackInk() ? QStringLiteral("1") : QStringLiteral("0")},
-             {PngDiameterKey,
-              dialog.diameterMm() > 0 ? QLocale::c().toString(dialog.diameterMm()) : QString()}});
+        TIniFile::Entries chosen{
+            {PngBlackInkKey, dialog.blackInk() ? QStringLiteral("1") : QStringLiteral("0")}};
+        if (ownMm) {
+            chosen.append({PngDpiKey, QString::number(dialog.dpi())});
+        } else {
+            chosen.append({PngSizeKey, QString::number(dialog.pixels())});
+            chosen.append(
+                {PngDiameterKey,
+                 dialog.diameterMm() > 0 ? QLocale::c().toString(dialog.diameterMm()) : QString()});
+        }
+        Options->saveStrings(chosen);
     }
-    exportPNG(float(dialog.pixels()), dialog.blackInk(), dialog.diameterMm());
+    exportPNG(float(dialog.pixels()), dialog.blackInk(), dialog.diameterMm(), dialog.dpi());
 }
 
-void TFormMain::exportPNG(float size, bool blackInk, double diameterMm)
+void TFormMain::exportPNG(float size, bool blackInk, double diameterMm, int dpi)
 {
     // A number typed and not committed yet counts: the user sees it in the field.
     m_panel->commitTyping();
     const int pix = roundHalfEvenToInt(size);
-    emit exportRequested(pix);
+    double pixelsPerMetre = 0;
+    const QSize picture = dialImageSize(*m_scene, pngOptions(size, diameterMm, dpi),
+                                        &pixelsPerMetre);
+    emit exportRequested(dpi > 0 ? std::max(picture.width(), picture.height()) : pix);
 
-    const QString pixels = QString::number(double(size));
+    const QString pixels = dpi > 0 ? QStringLiteral("%1 dpi").arg(dpi)
+                                   : QString::number(double(size));
     QFileDialog *dialog = imageSaveDialog();
     dialog->setDirectory(dialogFolder(ImageKind));
     dialog->selectFile(m_document->filePath().isEmpty()
@@ -141,11 +171,35 @@ void TFormMain::exportPNG(float size, bool blackInk, double diameterMm)
     const QString path = dialog->selectedFiles().value(0);
     rememberDialogFolder(ImageKind, path);
     QString error;
-    if (!exportImage(path, size, &error, blackInk, diameterMm)) {
+    if (!exportImage(path, size, &error, blackInk, diameterMm, dpi)) {
         showError(error);
         return;
     }
-    showStatus(tr("Exported %1 (%2 \u00d7 %2)").arg(QFileInfo(path).fileName()).arg(pix));
+    if (dpi > 0)
+        showStatus(tr("Exported %1 (%2 \u00d7 %3, %4 dpi)")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(picture.width())
+                       .arg(picture.height())
+                       .arg(dpi));
+    else if (picture.width() != picture.height())
+        showStatus(tr("Exported %1 (%2 \u00d7 %3)")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(picture.width())
+                       .arg(picture.height()));
+    else
+        showStatus(tr("Exported %1 (%2 \u00d7 %2)").arg(QFileInfo(path).fileName()).arg(pix));
+}
+
+DialOutputOptions TFormMain::pngOptions(float size, double diameterMm, int dpi) const
+{
+    DialOutputOptions options;
+    options.pixels = roundHalfEvenToInt(size);
+    options.dpi = dpi;
+    // The design's own size on paper comes first; the one typed at export else.
+    const std::optional<double> ownMm = m_scene->diameterMm();
+    options.diameterMm = ownMm ? *ownMm : diameterMm;
+    options.trueSize = ownMm || diameterMm > 0;
+    return options;
 }
 
 QString TFormMain::exportBaseName() const
@@ -155,21 +209,28 @@ QString TFormMain::exportBaseName() const
 }
 
 bool TFormMain::exportImage(const QString &path, float size, QString *error, bool blackInk,
-                            double diameterMm)
+                            double diameterMm, int dpi)
 {
     // The window's model takes the export size until the next paint sets the area's size
     // again, as it always has; the picture itself is drawn from a copy laid out for the size.
     m_scene->setSize(size, size);
+    const DialOutputOptions options = pngOptions(size, diameterMm, dpi);
+    double pixelsPerMetre = 0;
+    const QSize pixels = dialImageSize(*m_scene, options, &pixelsPerMetre);
+    if (const QString problem = dialImageSizeProblem(pixels); !problem.isEmpty()) {
+        if (error)
+            *error = imageWriteError(path, problem);
+        return false;
+    }
     // One canvas serves every export of a size: fresh memory costs more to map than the whole
     // encoding takes. Larger canvases than the menu's sizes are not worth keeping around.
-    const int pixels = roundHalfEvenToInt(size);
-    QImage *kept = pixels <= KeptCanvasPixels ? &m_exportCanvas : nullptr;
+    QImage *kept = std::max(pixels.width(), pixels.height()) <= KeptCanvasPixels ? &m_exportCanvas
+                                                                                 : nullptr;
     // A picture shows the labels as the window does.
     const SurfaceOptions surface = viewSurface();
     const QImage image = blackInk
         ? renderDialImage(dialInInk(*m_scene, BlackInk), pixels, kept, surface)
         : renderDialImage(*m_scene, pixels, kept, surface);
-    const double pixelsPerMetre = diameterMm > 0 ? pixels / (diameterMm / 1000) : 0;
     return writeImageFile(image, path, error, pixelsPerMetre);
 }
 
@@ -206,7 +267,7 @@ void TFormMain::exportVectorFile(int formatIndex)
     QFileDialog *dialog = vectorSaveDialog();
     dialog->setNameFilters({tr(format.filter), QFileDialog::tr("All files (*)")});
     dialog->setDefaultSuffix(suffix);
-    const QString millimetres = QLocale::c().toString(mm);
+    const QString millimetres = paperSizeText(*m_scene, mm);
     dialog->setDirectory(dialogFolder(ImageKind));
     dialog->selectFile(
         m_document->filePath().isEmpty()
@@ -256,7 +317,21 @@ bool TFormMain::dialBlackInk() const
 
 bool TFormMain::askDiameter(const QString &title, DialOutputOptions *options, bool forExport)
 {
+    // A design with a size on paper is made at that size: only how is asked, and a print
+    // asks nothing.
+    const std::optional<double> ownMm = m_scene->diameterMm();
+    if (ownMm && !forExport) {
+        options->diameterMm = *ownMm;
+        return true;
+    }
     TDiameterDialog dialog(title, forExport, this);
+    if (ownMm)
+        dialog.showDesignSize(
+            m_scene->plate()
+                ? tr("the plate, %1 mm, its dial %2 mm across")
+                      .arg(paperSizeText(*m_scene, *ownMm))
+                      .arg(QLocale::c().toString(*ownMm))
+                : tr("%1 mm across, as the design gives it").arg(paperSizeText(*m_scene, *ownMm)));
     dialog.setDiameterMm(dialDiameterMm());
     dialog.setBlackInk(dialBlackInk());
     if (Options) {
@@ -266,9 +341,9 @@ bool TFormMain::askDiameter(const QString &title, DialOutputOptions *options, bo
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    options->diameterMm = dialog.diameterMm();
+    options->diameterMm = ownMm ? *ownMm : dialog.diameterMm();
     // Remembered for the next time; a settings file that can not be written only loses that.
-    if (Options)
+    if (Options && !ownMm)
         Options->saveString(DiameterKey, QLocale::c().toString(options->diameterMm));
     if (forExport) {
         options->blackInk = dialog.blackInk();
@@ -313,8 +388,8 @@ SurfaceOptions TFormMain::viewSurface() const
     SurfaceOptions surface;
     if (actSingleStrokeLabels && actSingleStrokeLabels->isChecked()) {
         surface.labels = LabelMode::Stroke;
-        // The design has no size of its own: the last export's stands in.
-        surface.diameterMm = dialDiameterMm();
+        // Without a size of the design's own, the last export's stands in.
+        surface.diameterMm = m_scene->diameterMm().value_or(dialDiameterMm());
     }
     return surface;
 }

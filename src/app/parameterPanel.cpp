@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -69,6 +70,7 @@ TParameterPanel::TParameterPanel(QWidget *parent)
 
     m_controls.resize(dialParameters().size());
     m_captions.resize(dialParameters().size());
+    m_mmLabels.resize(dialParameters().size());
     createRingStrip(grid);
     for (const DialParameter &p : dialParameters()) {
         if (p.legacy)
@@ -224,9 +226,14 @@ void TParameterPanel::buildGroup(Group &group)
         setTabOrder(std::exchange(previous, w), w);
 
     const QScopedValueRollback<bool> showing(m_showing, true);
-    for (const DialParameter &p : dialParameters())
-        if (QWidget *c = builtControl(p); c && body->isAncestorOf(c))
-            controlAdapter(p.kind).write(c, valueAt(m_dial, keyOf(p)));
+    for (const DialParameter &p : dialParameters()) {
+        QWidget *c = builtControl(p);
+        if (!c || !body->isAncestorOf(c))
+            continue;
+        controlAdapter(p.kind).write(c, valueAt(m_dial, keyOf(p)));
+        if (builtMillimetres(p))
+            showMillimetres(p, m_dial);
+    }
     showRingContext();
     showItemCounts();
     enableRows();
@@ -273,7 +280,67 @@ void TParameterPanel::addRow(QGridLayout *grid, const DialParameter &p)
     label->setBuddy(bar ? bar->editor() : control);
     m_captions[size_t(parameterRow(p))] = label;
     grid->addWidget(label, row, 0);
-    grid->addWidget(control, row, 1);
+    grid->addWidget(p.percentOf == PercentOf::Nothing ? control : withMillimetres(p, control), row,
+                    1);
+}
+
+QWidget *TParameterPanel::withMillimetres(const DialParameter &p, QWidget *control)
+{
+    auto *cell = new QWidget(control->parentWidget());
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(control, 1);
+    auto *mm = new QLabel(cell);
+    mm->setObjectName(p.name() + QStringLiteral("Mm"));
+    mm->setForegroundRole(QPalette::PlaceholderText);
+    QFont small = mm->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    mm->setFont(small);
+    mm->setVisible(false);
+    line->addWidget(mm);
+    m_mmLabels[size_t(parameterRow(p))] = mm;
+    // Typing shows its millimetres before it is committed.
+    if (auto *bar = qobject_cast<TComboTrackBar *>(control))
+        connect(bar->editor(), &QLineEdit::textEdited, this, [this, &p](const QString &text) {
+            bool ok = false;
+            const double typed = QLocale().toDouble(text.trimmed(), &ok);
+            if (!ok)
+                return;
+            DialDesign typedDesign = m_dial;
+            setValueAt(typedDesign, keyOf(p), typed);
+            showMillimetres(p, typedDesign);
+        });
+    return cell;
+}
+
+QLabel *TParameterPanel::millimetresLabel(const DialParameter &parameter)
+{
+    control(parameter); // built with its row
+    return builtMillimetres(parameter);
+}
+
+QLabel *TParameterPanel::builtMillimetres(const DialParameter &parameter) const
+{
+    return m_mmLabels[size_t(parameterRow(parameter))];
+}
+
+void TParameterPanel::showMillimetres()
+{
+    for (const DialParameter &p : dialParameters())
+        if (builtMillimetres(p))
+            showMillimetres(p, m_dial);
+}
+
+void TParameterPanel::showMillimetres(const DialParameter &p, const DialDesign &design)
+{
+    QLabel *label = builtMillimetres(p);
+    const std::optional<double> mm = millimetresOf(p, design, keyOf(p).index);
+    label->setVisible(mm.has_value());
+    if (!mm)
+        return;
+    label->setText(tr("= %1 mm").arg(QLocale().toString(*mm, 'f', *mm >= 10 ? 1 : 2)));
+    label->setToolTip(tr("The same length in millimetres, on a dial of %1 mm")
+                          .arg(QLocale().toString(*design.diameterMm, 'f', 2)));
 }
 
 QLabel *TParameterPanel::addItemList(QGridLayout *grid, ItemType type, const QString &caption,
@@ -431,6 +498,7 @@ void TParameterPanel::showValues()
     showRingContext();
     updateRingStrip();
     showItemCounts();
+    showMillimetres();
     enableRows();
     showWarnings();
 }
@@ -526,5 +594,7 @@ void TParameterPanel::enableRows()
         c->setEnabled(enabled);
         if (QLabel *caption = m_captions[size_t(parameterRow(p))])
             caption->setEnabled(enabled);
+        if (QLabel *mm = builtMillimetres(p))
+            mm->setEnabled(enabled);
     }
 }

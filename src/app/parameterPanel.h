@@ -53,6 +53,8 @@ public:
     QWidget *control(const DialParameter &parameter);
     // The same by the parameter's name, letter case included.
     QWidget *control(const QString &name);
+    // The "= 12.3 mm" beside a length in percent, built with its row; null for other rows.
+    QLabel *millimetresLabel(const DialParameter &parameter);
     // The parameter a control of the panel stands for; null for any other widget.
     const DialParameter *parameterOf(const QWidget *control) const;
     TComboEdit *fontBox() const { return m_fontBox; }
@@ -97,6 +99,7 @@ private:
     Group *groupOf(const DialParameter &p);
     void buildGroup(Group &group);
     QWidget *builtControl(const DialParameter &parameter) const;
+    QLabel *builtMillimetres(const DialParameter &parameter) const;
     void addRow(QGridLayout *grid, const DialParameter &p);
     void addItemRows(QGridLayout *grid);
     QLabel *addItemList(QGridLayout *grid, ItemType type, const QString &caption,
@@ -110,9 +113,14 @@ private:
     void reportEdit(const DialParameter &p);
     void enableRows();
     void showWarnings();
+    // A length in percent beside its control, in millimetres once the dial has a diameter.
+    QWidget *withMillimetres(const DialParameter &p, QWidget *control);
+    void showMillimetres();
+    void showMillimetres(const DialParameter &p, const DialDesign &design);
 
     std::vector<QWidget *> m_controls; // by table row; none for file-only rows
     std::vector<QLabel *> m_captions;  // by table row; none where the control has its own
+    std::vector<QLabel *> m_mmLabels;  // by table row; for lengths in percent only
     TComboEdit *m_fontBox = nullptr;
     QAction *m_fontWarning = nullptr;
     bool m_showing = false;     // setDesign() at work: control changes are not edits

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QSizeF>
 
 class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
+class QHBoxLayout;
 class QDoubleSpinBox;
 class QLabel;
 class QSpinBox;
@@ -27,13 +32,27 @@ public:
     // The dial's diameter on paper in millimetres, or 0 when none is to be recorded.
     double diameterMm() const;
     void setDiameterMm(double mm);
+    // For a dial with a size on paper (`mm`: its plate's page, or its square): the picture is
+    // that size at a resolution chosen in dots per inch, instead of a number of pixels.
+    void setPaperSize(const QSizeF &mm);
+    // The resolution chosen; 0 while the dialog asks for pixels.
+    int dpi() const;
+    void setDpi(int dpi);
 
 private:
     void showResolution();
+    void showPictureSize();
 
     QSpinBox *m_pixels = nullptr;
     QCheckBox *m_blackInk = nullptr;
     QCheckBox *m_recordSize = nullptr;
     QDoubleSpinBox *m_diameter = nullptr;
     QLabel *m_resolution = nullptr;
+    QFormLayout *m_form = nullptr;
+    QHBoxLayout *m_recordRow = nullptr;
+    QHBoxLayout *m_resolutionRow = nullptr;
+    QComboBox *m_dpi = nullptr;
+    QLabel *m_pictureSize = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+    QSizeF m_paperMm;
 };

@@ -386,6 +386,17 @@ int parameterRow(const DialParameter &parameter)
     return int(&parameter - dialParameters().data());
 }
 
+std::optional<double> millimetresOf(const DialParameter &parameter, const DialDesign &design,
+                                    int index)
+{
+    if (parameter.percentOf == PercentOf::Nothing || !design.diameterMm)
+        return std::nullopt;
+    double mm = parameter.numberIn(design, index) / 100 * *design.diameterMm / 2;
+    if (parameter.percentOf == PercentOf::GridLength)
+        mm *= design.rings[size_t(index)].gridLength / 100;
+    return mm;
+}
+
 double clampParameterValue(const DialParameter &parameter, double value)
 {
     if (std::isnan(value))
@@ -667,6 +678,7 @@ void applyDesign(const DesignState &state, TDialScene &scene)
         logos.push_back(faceLogoOf(l));
     scene.setLogos(std::move(logos));
     scene.setPlate(plateOf(dial));
+    scene.setDiameterMm(dial.diameterMm);
     scene.setPointer(pointerOf(dial));
     scene.relink();
 }

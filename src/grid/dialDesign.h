@@ -198,6 +198,10 @@ struct DialDesign
 // What a parameter belongs to: the dial as a whole, or one item of one of its lists.
 enum class ItemType { Dial, Ring, Text, Logo, Hole };
 
+// What a number in percent is a part of, for rows that also give millimetres once the dial has
+// a size on paper.
+enum class PercentOf { Nothing, Radius, GridLength };
+
 // One value of a choice parameter: as files hold it, and as the panel shows it.
 struct DialChoice
 {
@@ -230,6 +234,8 @@ struct DialParameter
     bool nonZero = false;            // 0 is no value for it: it gives the start value
     const char *emptyText = nullptr; // what an empty optional field stands for, shown in it
     bool inPanel = true;             // false: edited in a dialog of its own
+    // A length in percent of the dial's radius or of the ring's grid length.
+    PercentOf percentOf = PercentOf::Nothing;
     // The value in item `index` of a design, and storing one there as it is: a value of
     // another kind changes nothing. Dial-wide parameters ignore the index.
     DialValue (*get)(const DialDesign &design, int index) = nullptr;
@@ -264,6 +270,11 @@ const DialParameter *findDialParameter(ItemType type, const QString &objectName)
 const DialParameter &dialParameter(const char *objectName);
 // The row of a parameter in dialParameters().
 int parameterRow(const DialParameter &parameter);
+
+// A length parameter `parameter` holds in item `index`, in millimetres on paper: none while the
+// design has no diameter or the parameter is no length in percent.
+std::optional<double> millimetresOf(const DialParameter &parameter, const DialDesign &design,
+                                    int index);
 
 // A number as its control would hold it: rounded half to even at the parameter's decimals and
 // kept within its range. Something that is not a number gives 0 (the minimum, where that is

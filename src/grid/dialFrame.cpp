@@ -7,11 +7,23 @@
 
 #include <cmath>
 
+void paintUnderlay(QPainter &painter, const FrameUnderlay &underlay)
+{
+    if (underlay.image.isNull() || underlay.opacity <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(underlay.opacity);
+    painter.setTransform(underlay.toArea, true);
+    painter.drawImage(QPointF(0, 0), underlay.image);
+    painter.restore();
+}
+
 const QImage &TDialFrame::render(const DesignState &state, const TDialScene &scene,
                                  const QSize &size, qreal pixelRatio, const QColor &background,
-                                 const SurfaceOptions &surface)
+                                 const SurfaceOptions &surface, const FrameUnderlay &underlay)
 {
-    Key key{state, size, pixelRatio, background.rgba(), surface, fontEpoch()};
+    Key key{state, size, pixelRatio, background.rgba(), surface, underlay, fontEpoch()};
     m_lastWasKept = m_key && *m_key == key && !m_image.isNull();
     if (m_lastWasKept)
         return m_image;
@@ -27,6 +39,7 @@ const QImage &TDialFrame::render(const DesignState &state, const TDialScene &sce
         return m_image;
     m_image.fill(background);
     QPainter painter(&m_image);
+    paintUnderlay(painter, underlay);
     paintDial(scene, painter, QRectF(QPointF(0, 0), QSizeF(size)), QSizeF(size), surface);
     m_key = std::move(key);
     return m_image;

@@ -42,11 +42,11 @@ void unmapCanvas(void *info)
 // costs eight page faults instead of four thousand, which otherwise take longer than drawing
 // and encoding together. The memory starts out zero, which is transparent. Null where the
 // system refuses; the caller then takes an ordinary image.
-QImage mappedCanvas(int pixels)
+QImage mappedCanvas(const QSize &pixels)
 {
 #ifdef Q_OS_LINUX
-    const qsizetype bytesPerLine = qsizetype(pixels) * 4;
-    const size_t bytes = size_t(bytesPerLine) * size_t(pixels);
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(pixels.height());
     if (bytes < HugePage)
         return {};
     const size_t length = (bytes + HugePage - 1) / HugePage * HugePage;
@@ -64,7 +64,7 @@ QImage mappedCanvas(int pixels)
     void *base = reinterpret_cast<void *>(aligned);
     ::madvise(base, length, MADV_HUGEPAGE); // a refusal only costs speed
     auto *info = new MappedCanvas{base, length};
-    QImage image(static_cast<uchar *>(base), pixels, pixels, bytesPerLine,
+    QImage image(static_cast<uchar *>(base), pixels.width(), pixels.height(), bytesPerLine,
                  QImage::Format_ARGB32_Premultiplied, unmapCanvas, info);
     if (image.isNull())
         unmapCanvas(info);
@@ -79,11 +79,16 @@ QImage mappedCanvas(int pixels)
 
 QImage newDialCanvas(int pixels)
 {
-    if (pixels <= 0)
+    return newDialCanvas(QSize(pixels, pixels));
+}
+
+QImage newDialCanvas(const QSize &pixels)
+{
+    if (pixels.isEmpty())
         return {};
     QImage image = mappedCanvas(pixels);
     if (image.isNull()) {
-        image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         if (!image.isNull())
             image.fill(Qt::transparent);
     }
@@ -94,8 +99,15 @@ QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse,
                        const SurfaceOptions &surface)
 {
     pixels = std::max(pixels, 0);
+    return renderDialImage(dial, QSize(pixels, pixels), reuse, surface);
+}
+
+QImage renderDialImage(const TDialScene &dial, QSize pixels, QImage *reuse,
+                       const SurfaceOptions &surface)
+{
+    pixels = pixels.expandedTo(QSize(0, 0));
     QImage image;
-    if (reuse && reuse->width() == pixels && reuse->height() == pixels
+    if (reuse && reuse->size() == pixels
         && reuse->format() == QImage::Format_ARGB32_Premultiplied) {
         // Let go of the kept reference first, so that clearing does not copy the image.
         image = std::exchange(*reuse, QImage());
@@ -107,7 +119,7 @@ QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse,
         return image;
     {
         QPainter painter(&image);
-        const QSizeF size(pixels, pixels);
+        const QSizeF size(pixels);
         paintDial(dial, painter, QRectF(QPointF(0, 0), size), size, surface);
     }
     if (reuse)

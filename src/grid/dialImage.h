@@ -14,10 +14,14 @@ class TOutputBatch;
 // there for the next call. `surface` may ask for labels in strokes.
 QImage renderDialImage(const TDialScene &dial, int pixels, QImage *reuse = nullptr,
                        const SurfaceOptions &surface = {});
+// The same on an image of any shape: a dial on a plate fills its page.
+QImage renderDialImage(const TDialScene &dial, QSize pixels, QImage *reuse = nullptr,
+                       const SurfaceOptions &surface = {});
 
 // A transparent premultiplied ARGB square of `pixels` a side, in memory that is quick to
 // touch for the first time; null when there is no memory for it.
 QImage newDialCanvas(int pixels);
+QImage newDialCanvas(const QSize &pixels);
 
 // Writes an image atomically: an existing file is replaced only once the new one is complete,
 // and synced, or, in a batch, when the batch finishes. The format follows the file name's

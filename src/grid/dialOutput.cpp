@@ -9,6 +9,7 @@
 #include "painterCanvas.h"
 #include "saveFile.h"
 #include "singleStroke.h"
+#include "svgClip.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -100,9 +102,47 @@ SurfaceOptions atDiameter(SurfaceOptions surface, double diameterMm)
     return surface;
 }
 
-QString describe(double diameterMm)
+QString describe(const TDialScene &dial, double diameterMm)
 {
+    if (const std::optional<DialPlate> &plate = dial.plate())
+        return QStringLiteral("Quorvel dial, %1 mm, on a plate of %2 x %3 mm")
+            .arg(diameterMm)
+            .arg(plate->width)
+            .arg(plate->height);
     return QStringLiteral("Quorvel dial, %1 mm").arg(diameterMm);
+}
+
+// What a vector file of a dial covers: the dial's square, or a plate's page, in millimetres
+// and in the units it is laid out on.
+struct VectorPage
+{
+    QSizeF mm;
+    QSizeF layout;
+};
+
+VectorPage vectorPage(const TDialScene &dial, double diameterMm)
+{
+    return {dialPaperSize(dial, diameterMm), dialLayoutSize(dial)};
+}
+
+// QPdfWriter writes a page's size in whole points; a plate's page is given its exact size
+// afterwards, in place, so that nothing else in the file moves.
+bool setPdfPageSize(QByteArray &pdf, const QSizeF &points)
+{
+    const QByteArray key = "/MediaBox [";
+    const qsizetype at = pdf.indexOf(key);
+    if (at < 0 || pdf.indexOf(key, at + 1) >= 0)
+        return false;
+    const qsizetype from = at + key.size();
+    const qsizetype to = pdf.indexOf(']', from);
+    if (to < 0)
+        return false;
+    const QByteArray box = "0 0 " + QByteArray::number(points.width(), 'f', 6) + ' '
+        + QByteArray::number(points.height(), 'f', 6);
+    if (box.size() > to - from)
+        return false;
+    pdf.replace(from, to - from, box.leftJustified(to - from, ' '));
+    return true;
 }
 
 // Opens `path` for an atomic write, lets `paint` draw on a device over it and commits.
@@ -174,6 +214,32 @@ void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
     painter.restore();
 }
 
+TDialScene dialAtDiameter(const TDialScene &dial, double diameterMm)
+{
+    TDialScene placed = dial;
+    if (std::optional<DialPlate> plate = dial.plate()) {
+        plate->diameterMm = diameterMm;
+        placed.setPlate(plate);
+    }
+    return placed;
+}
+
+QSizeF dialPaperSize(const TDialScene &dial, double diameterMm)
+{
+    if (const std::optional<DialPlate> &plate = dial.plate())
+        return plate->page().size();
+    return {diameterMm, diameterMm};
+}
+
+QSizeF dialLayoutSize(const TDialScene &dial)
+{
+    const std::optional<DialPlate> &plate = dial.plate();
+    if (!plate)
+        return {LayoutUnits, LayoutUnits};
+    const QSizeF mm = plate->page().size();
+    return mm * (LayoutUnits / std::max({mm.width(), mm.height(), 1e-9}));
+}
+
 QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi)
 {
     const qreal side = diameterMm / MmPerInch * dpi;
@@ -186,44 +252,92 @@ bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm
 {
     return writeVector(path, diameterMm, error, batch, [&](QIODevice &file) {
         const bool text = surface.labels == LabelMode::Text;
-        // Written aside first where the font names are to go.
+        const bool plate = dial.plate().has_value();
+        // Written aside first where the font names or the plate's clips are to go.
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        QIODevice &device = text ? file : static_cast<QIODevice &>(buffer);
+        QIODevice &device = text && !plate ? file : static_cast<QIODevice &>(buffer);
+        const VectorPage page = vectorPage(dial, diameterMm);
         QSvgGenerator svg;
         svg.setOutputDevice(&device);
         svg.setResolution(SvgResolution);
-        const int units = int(std::lround(diameterMm * SvgResolution / MmPerInch));
-        svg.setSize(QSize(units, units));
-        svg.setViewBox(QRectF(0, 0, LayoutUnits, LayoutUnits));
+        svg.setSize(QSize(int(std::lround(page.mm.width() * SvgResolution / MmPerInch)),
+                          int(std::lround(page.mm.height() * SvgResolution / MmPerInch))));
+        svg.setViewBox(QRectF(QPointF(0, 0), page.layout));
         svg.setTitle(QFileInfo(path).completeBaseName().toHtmlEscaped());
-        svg.setDescription(describe(diameterMm));
+        svg.setDescription(describe(dial, diameterMm));
         QPainter painter;
         if (!painter.begin(&svg))
             return false;
         // The family drawn; font families hardly ever hold markup characters, and dropping
         // them keeps the file sound.
-        TDialScene safe = dial;
+        TDialScene safe = dialAtDiameter(dial, diameterMm);
         for (int i = 0; i < safe.ringCount(); ++i)
             safe.ring(i).setLabelsFontName(svgFamily(dial.ring(i).labelsFontName()));
-        paintDial(safe, painter, QRectF(0, 0, LayoutUnits, LayoutUnits),
-                  QSizeF(LayoutUnits, LayoutUnits), atDiameter(surface, diameterMm));
+        paintDial(safe, painter, QRectF(QPointF(0, 0), page.layout), page.layout,
+                  atDiameter(surface, diameterMm));
         if (!painter.end())
             return false;
-        if (text)
+        if (text && !plate)
             return true;
-        const QByteArray bytes = withoutFontNames(buffer.data());
+        QByteArray bytes = plate ? withSvgClips(buffer.data()) : buffer.data();
+        if (!text)
+            bytes = withoutFontNames(bytes);
         return file.write(bytes) == bytes.size();
     });
 }
 
+namespace {
+
+// A plate's page at its exact size: drawn on a page of whole points a little larger, from its
+// top-left corner, and the page then cut down to the plate's.
+bool writePlatePdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
+                   const SurfaceOptions &surface, TOutputBatch *batch)
+{
+    return writeVector(path, diameterMm, error, batch, [&](QIODevice &file) {
+        const VectorPage page = vectorPage(dial, diameterMm);
+        const QSizeF points = page.mm / MmPerInch * PointsPerInch;
+        const QSize whole(int(std::ceil(points.width() - 1e-9)),
+                          int(std::ceil(points.height() - 1e-9)));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter pdf(&buffer);
+            pdf.setCreator(QStringLiteral("Quorvel"));
+            pdf.setTitle(describe(dial, diameterMm));
+            pdf.setResolution(PdfResolution);
+            pdf.setPageLayout(QPageLayout(QPageSize(whole, QString(), QPageSize::ExactMatch),
+                                          QPageLayout::Portrait, QMarginsF()));
+            QPainter painter;
+            if (!painter.begin(&pdf))
+                return false;
+            // PDF pages grow upward from their bottom edge: what the page loses is taken off
+            // below the plate.
+            const qreal dotsPerPoint = PdfResolution / PointsPerInch;
+            paintDial(dial, painter,
+                      QRectF(QPointF(0, (whole.height() - points.height()) * dotsPerPoint),
+                             points * dotsPerPoint),
+                      page.layout, atDiameter(surface, diameterMm));
+            if (!painter.end())
+                return false;
+        }
+        QByteArray bytes = buffer.data();
+        return setPdfPageSize(bytes, points) && file.write(bytes) == bytes.size();
+    });
+}
+
+} // namespace
+
 bool writeDialPdf(const TDialScene &dial, const QString &path, double diameterMm, QString *error,
                   const SurfaceOptions &surface, TOutputBatch *batch)
 {
+    if (dial.plate())
+        return writePlatePdf(dialAtDiameter(dial, diameterMm), path, diameterMm, error, surface,
+                             batch);
     return writeVector(path, diameterMm, error, batch, [&](QIODevice &device) {
         QPdfWriter pdf(&device);
         pdf.setCreator(QStringLiteral("Quorvel"));
-        pdf.setTitle(describe(diameterMm));
+        pdf.setTitle(describe(dial, diameterMm));
         pdf.setResolution(PdfResolution);
         // PDF pages measure whole points; rounding up keeps the whole dial on the page.
         const int points = int(std::ceil(diameterMm / MmPerInch * PointsPerInch - 1e-9));
@@ -245,12 +359,23 @@ bool writeDialDxf(const TDialScene &dial, const QString &path, double diameterMm
                   const SurfaceOptions &surface, TOutputBatch *batch)
 {
     return writeVector(path, diameterMm, error, batch, [&](QIODevice &file) {
-        TDialScene copy = dial; // drawing derives geometry into the model
-        copy.setSize(float(LayoutUnits), float(LayoutUnits));
-        TDxfCanvas canvas(LayoutUnits, diameterMm, copy.ringCount());
-        canvas.setSurfaceOptions(atDiameter(surface, diameterMm));
-        copy.draw(canvas);
-        const QByteArray bytes = canvas.dxf();
+        TDialScene copy = dialAtDiameter(dial, diameterMm); // drawing derives geometry into it
+        std::optional<TDxfCanvas> canvas;
+        if (const std::optional<DialPlate> &plate = copy.plate()) {
+            // Millimetres about the pivot, y upward, as about a dial's centre.
+            const QSizeF layout = vectorPage(copy, diameterMm).layout;
+            copy.setSize(float(layout.width()), float(layout.height()));
+            const PlateLayout placed = PlateLayout::of(*plate, layout.width(), layout.height());
+            const TPointF pivot = placed.map(plate->pivot);
+            canvas.emplace(QPointF(pivot.X, pivot.Y), placed.scale,
+                           plate->page().translated(-plate->pivot), copy.ringCount());
+        } else {
+            copy.setSize(float(LayoutUnits), float(LayoutUnits));
+            canvas.emplace(LayoutUnits, diameterMm, copy.ringCount());
+        }
+        canvas->setSurfaceOptions(atDiameter(surface, diameterMm));
+        copy.draw(*canvas);
+        const QByteArray bytes = canvas->dxf();
         return !bytes.isEmpty() && file.write(bytes) == bytes.size();
     });
 }
@@ -365,6 +490,43 @@ bool writeDialFile(const TDialScene &model, const QString &path, const DialOutpu
     }
     if (!checkDialOutputPath(path, error))
         return false;
-    return writeImageFile(renderDialImage(grid, options.pixels, nullptr, surface), path, error, 0,
-                          batch);
+    if (!grid.plate() && !(options.dpi > 0) && !options.trueSize)
+        return writeImageFile(renderDialImage(grid, options.pixels, nullptr, surface), path, error,
+                              0, batch);
+    double pixelsPerMetre = 0;
+    const QSize pixels = dialImageSize(grid, options, &pixelsPerMetre);
+    if (const QString problem = dialImageSizeProblem(pixels); !problem.isEmpty()) {
+        if (error)
+            *error = imageWriteError(path, problem);
+        return false;
+    }
+    return writeImageFile(
+        renderDialImage(dialAtDiameter(grid, options.diameterMm), pixels, nullptr, surface), path,
+        error, pixelsPerMetre, batch);
+}
+
+QSize dialImageSize(const TDialScene &dial, const DialOutputOptions &options,
+                    double *pixelsPerMetre)
+{
+    const bool plate = dial.plate().has_value();
+    const QSizeF mm = dialPaperSize(dial, options.diameterMm);
+    const double longer = std::max({mm.width(), mm.height(), 1e-9});
+    const bool atDpi = options.dpi > 0;
+    const double perMm = atDpi ? options.dpi / MmPerInch : options.pixels / longer;
+    const double perMetre = atDpi ? perMm * 1000 : options.pixels / (longer / 1000);
+    *pixelsPerMetre = plate || atDpi || options.trueSize ? perMetre : 0;
+    if (!plate && !atDpi)
+        return {options.pixels, options.pixels};
+    return {int(std::lround(mm.width() * perMm)), int(std::lround(mm.height() * perMm))};
+}
+
+QString dialImageSizeProblem(const QSize &pixels)
+{
+    if (pixels.width() >= 1 && pixels.height() >= 1 && pixels.width() <= MaxImagePixels
+        && pixels.height() <= MaxImagePixels)
+        return {};
+    return QStringLiteral("a picture of %1 x %2 pixels is beyond %3 pixels a side.")
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(MaxImagePixels);
 }

@@ -44,9 +44,20 @@ void paintDial(const TDialScene &dial, QPainter &painter, const QRectF &target,
 // `dpi` dots per inch.
 QRectF centredDialRect(const QRectF &page, double diameterMm, int dpi);
 
+// The dial at `diameterMm`: on a plate, the diameter it stands at there.
+TDialScene dialAtDiameter(const TDialScene &dial, double diameterMm);
+// What the dial takes on paper, in mm: its square at `diameterMm`, or its plate's page.
+QSizeF dialPaperSize(const TDialScene &dial, double diameterMm);
+// The units it is laid out on for vector output and prints: DialLayoutUnits a side, or its
+// plate's page with the longer side that many.
+QSizeF dialLayoutSize(const TDialScene &dial);
+
 // Vector output at a physical diameter; the SVG measures exactly that, the PDF page is the
 // dial's square rounded up to whole points with the dial in its middle, the DXF drawing is in
-// millimetres about the dial's centre. Written atomically, and made durable at once or, in a
+// millimetres about the dial's centre. A dial on a plate stands at its pivot at that diameter,
+// and the file is the plate's page at its true size (the DXF about the pivot), with nothing
+// beyond the plate's edge: clipped in SVG and PDF, cut off at the edge in the DXF, whose holes
+// are circles. Written atomically, and made durable at once or, in a
 // batch, when the batch finishes. `surface` says how labels and the outline are written; its
 // diameter is `diameterMm`. An SVG names the font families labels are drawn in, those this
 // machine stands in for missing ones included; with labels as outlines or strokes it names
@@ -71,9 +82,16 @@ inline constexpr TAlphaColor BlackInk = 0xFF000000u;
 TDialScene dialInInk(const TDialScene &dial, TAlphaColor ink);
 TGridHelper dialInInk(const TGridHelper &ring, TAlphaColor ink);
 
+// The largest side of a picture, in pixels.
+inline constexpr int MaxImagePixels = 8192;
+// The resolutions offered for pictures of a dial with a size on paper, in dots per inch.
+inline constexpr int PictureDpis[] = {300, 600, 1200};
+
 struct DialOutputOptions
 {
-    int pixels = 1024;                     // raster formats
+    int pixels = 1024;                     // raster formats: the side, a plate's longer side
+    double dpi = 0;                        // raster formats: above 0, at true size instead
+    bool trueSize = false;                 // raster formats: record the size of diameterMm
     double diameterMm = DefaultDiameterMm; // vector formats, and strokes' widths in all
     bool blackInk = false;                 // black instead of the design's own colours
     // Labels as text, outlines or strokes. A picture shows text and outlines alike and draws
@@ -81,6 +99,16 @@ struct DialOutputOptions
     LabelMode labels = LabelMode::Text;
     bool cutOutline = false; // vector formats: the face's outline as a cut line
 };
+
+// The size of a picture of `dial` for `options` and, in *pixelsPerMetre, the resolution it
+// records (0 for none): a square `pixels` a side, or a plate's page with its longer side
+// `pixels`; at `dpi`, the plate's page or the dial's square at `diameterMm` at that
+// resolution. A plate's picture always records its true size, a dial's when `dpi` or
+// `trueSize` asks.
+QSize dialImageSize(const TDialScene &dial, const DialOutputOptions &options,
+                    double *pixelsPerMetre);
+// Why a picture of that size can not be made ("" when it can).
+QString dialImageSizeProblem(const QSize &pixels);
 
 // What a file of `format` makes of the options.
 SurfaceOptions surfaceOptions(const DialOutputOptions &options, DialFileFormat format);

@@ -216,6 +216,20 @@ DialParameter whenEmpty(const char *caption, DialParameter p)
     return p;
 }
 
+// Lengths in percent of the dial's radius, or of the ring's grid length: with a diameter on
+// paper the panel gives them in millimetres too.
+DialParameter ofRadius(DialParameter p)
+{
+    p.percentOf = PercentOf::Radius;
+    return p;
+}
+
+DialParameter ofGridLength(DialParameter p)
+{
+    p.percentOf = PercentOf::GridLength;
+    return p;
+}
+
 DialParameter when(bool (*effective)(const DialDesign &, int), DialParameter p)
 {
     p.effective = effective;
@@ -449,23 +463,23 @@ const std::vector<DialParameter> &dialParameters()
             number<&R::labelMaxNumber>("cbLabelMaxNumber", "Label Max", 400, "",
                    "the number at the last main mark while End value is empty; the labels "
                    "count up from 0 in equal steps, rounded to whole numbers."))),
-        number<&R::labelRadius>("edLabelRadius", "Labels radius", 100, Percent,
-               "distance of the labels from the centre, in percent of the dial's radius."),
-        number<&R::labelsSize>("edLabelsSize", "Labels size", 60, Percent,
-               "height of the labels, in percent of the dial's radius."),
+        ofRadius(number<&R::labelRadius>("edLabelRadius", "Labels radius", 100, Percent,
+               "distance of the labels from the centre, in percent of the dial's radius.")),
+        ofRadius(number<&R::labelsSize>("edLabelsSize", "Labels size", 60, Percent,
+               "height of the labels, in percent of the dial's radius.")),
         check<&R::autorotateLabels>("cbAutorotateLabels", "Auto rotate labels",
               "each label turns with its mark as Turn says; otherwise the labels stand "
               "upright."),
-        number<&R::gridRadius>("edGridRadius", "Grid radius", 100, Percent,
-               "where the marks start, in percent of the dial's radius from the centre."),
-        number<&R::gridLength>("edGridLength", "Grid length", 100, Percent,
-               "length of the marks, in percent of the dial's radius."),
+        ofRadius(number<&R::gridRadius>("edGridRadius", "Grid radius", 100, Percent,
+               "where the marks start, in percent of the dial's radius from the centre.")),
+        ofRadius(number<&R::gridLength>("edGridLength", "Grid length", 100, Percent,
+               "length of the marks, in percent of the dial's radius.")),
         exactIn("edGridWidthExact",
-            inTenths(number<&R::gridWidth>("edGridWidth", "Grid width", 10, Percent,
-               "width of the main marks, in percent of the dial's radius, to a tenth."))),
+            ofRadius(inTenths(number<&R::gridWidth>("edGridWidth", "Grid width", 10, Percent,
+               "width of the main marks, in percent of the dial's radius, to a tenth.")))),
         exactIn("edDividerWidthExact",
-            inTenths(number<&R::dividerWidth>("edDividerWidth", "Divider width", 10, Percent,
-               "width of the dividers, in percent of the dial's radius, to a tenth."))),
+            ofRadius(inTenths(number<&R::dividerWidth>("edDividerWidth", "Divider width", 10,
+               Percent, "width of the dividers, in percent of the dial's radius, to a tenth.")))),
         check<&R::hideFirst>("cbHideFirst", "Hide First item",
               "leaves out the first label; on a full circle the last one stands in its place."),
         check<&R::hideLast>("cbHideLast", "Hide Last item", "leaves out the last label."),
@@ -533,18 +547,19 @@ const std::vector<DialParameter> &dialParameters()
                "where shorter marks stand within the main marks' length: from the inner "
                "edge, centred, or hanging from the outer edge."),
         withFullCaption("Divider length, % of grid length",
-            whole<&R::dividerLength>(MarksGroup, "edDividerLength", "Divider length", 0, 100,
-                  Percent, "length of the dividers, in percent of the grid length.")),
+            ofGridLength(whole<&R::dividerLength>(MarksGroup, "edDividerLength", "Divider length",
+                  0, 100, Percent, "length of the dividers, in percent of the grid length."))),
         withFullCaption("Medium mark every Nth divider",
             whole<&R::mediumEvery>(MarksGroup, "edMediumEvery", "Medium every", 0, 50, "",
                   "makes every Nth divider a medium mark, such as 5 on a scale of ten "
                   "dividers; 0 makes none.")),
         when(onRing<mediumMarks>, withFullCaption("Medium length, % of grid length",
-            whole<&R::mediumLength>(MarksGroup, "edMediumLength", "Medium length", 0, 100,
-                  Percent, "length of the medium marks, in percent of the grid length."))),
+            ofGridLength(whole<&R::mediumLength>(MarksGroup, "edMediumLength", "Medium length",
+                  0, 100, Percent, "length of the medium marks, in percent of the grid length.")))),
         when(onRing<mediumMarks>,
-            inTenths(whole<&R::mediumWidth>(MarksGroup, "edMediumWidth", "Medium width", 0, 10,
-                       Percent, "width of the medium marks, in percent of the dial's radius."))),
+            ofRadius(inTenths(whole<&R::mediumWidth>(MarksGroup, "edMediumWidth", "Medium width",
+                       0, 10, Percent,
+                       "width of the medium marks, in percent of the dial's radius.")))),
         choice<&R::mainShape>(MarksGroup, "cbMainShape", "Main shape", ShapeChoices,
                "main marks as lines, dots, triangles pointing to the centre, or rectangles "
                "(outlines a cutter follows at their true width)."),
@@ -565,18 +580,19 @@ const std::vector<DialParameter> &dialParameters()
              "coloured zones by value, such as a red zone from 180 to 220; they follow the "
              "scale law."),
         when(onRing<anyBand>, withFullCaption("Band inner radius",
-            whole<&R::bandRadius>(BandsGroup, "edBandRadius", "Band radius", 0, 100, Percent,
-                  "where the bands start, in percent of the dial's radius."))),
+            ofRadius(whole<&R::bandRadius>(BandsGroup, "edBandRadius", "Band radius", 0, 100,
+                  Percent, "where the bands start, in percent of the dial's radius.")))),
         when(onRing<anyBand>,
-            inTenths(whole<&R::bandWidth>(BandsGroup, "edBandWidth", "Band width", 0, 50,
-                       Percent, "how wide the bands are, in percent of the dial's radius."))),
+            ofRadius(inTenths(whole<&R::bandWidth>(BandsGroup, "edBandWidth", "Band width", 0, 50,
+                       Percent, "how wide the bands are, in percent of the dial's radius.")))),
         choice<&R::baseline>(BandsGroup, "cbBaseline", "Arc line",
                {{"none", "None"}, {"inner", "At the grid radius"},
                 {"outer", "At the marks' outer end"}},
                "an arc along the scale's sweep, in the main colour."),
         when(onRing<arcLine>,
-            inTenths(whole<&R::baselineWidth>(BandsGroup, "edBaselineWidth", "Arc line width",
-                       0, 10, Percent, "width of the arc line, in percent of the dial's radius."))),
+            ofRadius(inTenths(whole<&R::baselineWidth>(BandsGroup, "edBaselineWidth",
+                       "Arc line width", 0, 10, Percent,
+                       "width of the arc line, in percent of the dial's radius.")))),
         when(ownAxis,
             choice<&R::mapping>(LawGroup, "cbMapping", "Scale law",
                {{"linear", "Linear"}, {"log", "Logarithmic"}, {"power", "Power"},
@@ -656,29 +672,30 @@ const std::vector<DialParameter> &dialParameters()
         newer<&D::faceColor>(ColoursGroup, "edFaceColor", "Face colour", K::OptionalColour,
                                 "a disc under the scale; none leaves the background clear."),
         when(faceDrawn,
-            whole<&D::faceRadius>(ColoursGroup, "edFaceRadius", "Face radius", 0, 100, Percent,
-                       "radius of the face, in percent of the dial's radius.")),
+            ofRadius(whole<&D::faceRadius>(ColoursGroup, "edFaceRadius", "Face radius", 0, 100,
+                       Percent, "radius of the face, in percent of the dial's radius."))),
         withFullCaption("Face outline width",
-            inTenths(whole<&D::faceOutline>(ColoursGroup, "edFaceOutline", "Face outline", 0, 10,
-                                    Percent,
+            ofRadius(inTenths(whole<&D::faceOutline>(ColoursGroup, "edFaceOutline",
+                                    "Face outline", 0, 10, Percent,
                                     "a circle round the face in the main colour, for a cut "
-                                    "blank; 0 draws none."))),
+                                    "blank; 0 draws none.")))),
 
         text<&TextDesign::text>(TextsGroup, "edText", "Text", K::Text, MaxTextLength,
              "what the face says: a unit, a title, a maker's name; \\n starts a second line."),
         newer<&TextDesign::fontName>(TextsGroup, "edFontName", "Font", K::Font,
              "the text's font; empty: the font of ring 1's labels."),
-        inTenths(whole<&TextDesign::size>(TextsGroup, "edTextSize", "Size", 0, 60, Percent,
-             "height of the text, in percent of the dial's radius.")),
+        ofRadius(inTenths(whole<&TextDesign::size>(TextsGroup, "edTextSize", "Size", 0, 60, Percent,
+             "height of the text, in percent of the dial's radius."))),
         whenEmpty("Label colour",
             newer<&TextDesign::colour>(TextsGroup, "edTextColor", "Colour", K::OptionalColour,
                  "the text's colour; none: the colour of ring 1's labels.")),
         newer<&TextDesign::bold>(TextsGroup, "cbTextBold", "Bold", K::Check, "bold letters."),
         newer<&TextDesign::italic>(TextsGroup, "cbTextItalic", "Italic", K::Check,
              "italic letters."),
-        inTenths(whole<&TextDesign::radius>(TextsGroup, "edTextRadius", "Radius", 0, 100, Percent,
+        ofRadius(inTenths(whole<&TextDesign::radius>(TextsGroup, "edTextRadius", "Radius", 0, 100,
+             Percent,
              "how far from the centre the text stands, in percent of the dial's radius; 0 is "
-             "the centre.")),
+             "the centre."))),
         inTenths(whole<&TextDesign::angle>(TextsGroup, "edTextAngle", "Angle", 0, 360, Degrees,
              "in which direction from the centre it stands: 0\u00b0 is 3 o'clock, 270\u00b0 is "
              "12 o'clock.")),
@@ -696,14 +713,16 @@ const std::vector<DialParameter> &dialParameters()
 
         newer<&LogoDesign::data>(LogosGroup, "edLogoData", "Image", K::ImageData,
              "an SVG, PNG or JPEG file of up to 512 KiB, kept in the project."),
-        inTenths(whole<&LogoDesign::radius>(LogosGroup, "edLogoRadius", "Radius", 0, 100, Percent,
+        ofRadius(inTenths(whole<&LogoDesign::radius>(LogosGroup, "edLogoRadius", "Radius", 0, 100,
+             Percent,
              "how far from the centre the logo's centre stands, in percent of the dial's "
-             "radius.")),
+             "radius."))),
         inTenths(whole<&LogoDesign::angle>(LogosGroup, "edLogoAngle", "Angle", 0, 360, Degrees,
              "in which direction from the centre it stands: 0\u00b0 is 3 o'clock, 270\u00b0 is "
              "12 o'clock.")),
-        inTenths(whole<&LogoDesign::width>(LogosGroup, "edLogoWidth", "Width", 1, 200, Percent,
-             "how wide the logo is, in percent of the dial's radius; its height follows.")),
+        ofRadius(inTenths(whole<&LogoDesign::width>(LogosGroup, "edLogoWidth", "Width", 1, 200,
+             Percent,
+             "how wide the logo is, in percent of the dial's radius; its height follows."))),
         whole<&LogoDesign::opacity>(LogosGroup, "edLogoOpacity", "Opacity", 0, 100, Percent,
              "how strongly the logo covers what lies beneath it."),
 
@@ -758,16 +777,23 @@ const std::vector<DialParameter> &dialParameters()
              "only.")),
         inDialog(whole<&D::underlayPage>(UnderlayGroup, "edUnderlayPage", "Page", 1, 9999, "",
              "the page of a PDF.")),
-        inDialog(millimetres<&D::underlayDpi>(UnderlayGroup, "edUnderlayDpi", "Resolution", 1,
-             100000, "the scan's dots per inch, which give its size on the plate.")),
+        inDialog([] {
+            DialParameter p = millimetres<&D::underlayDpi>(UnderlayGroup, "edUnderlayDpi",
+                "Resolution", 1, 100000,
+                "the scan's dots per inch, which give its size on the plate.");
+            p.unit = "dpi";
+            return p;
+        }()),
         inDialog(millimetres<&D::underlayX>(UnderlayGroup, "edUnderlayX", "x", -5000, 5000,
-             "where the scan's top-left corner stands from the plate's left edge.")),
+             "where the scan's top-left corner stands from the plate's left edge; without a "
+             "plate, right of the dial's centre.")),
         inDialog(millimetres<&D::underlayY>(UnderlayGroup, "edUnderlayY", "y", -5000, 5000,
-             "where the scan's top-left corner stands above the plate's bottom edge.")),
+             "where the scan's top-left corner stands above the plate's bottom edge; without a "
+             "plate, above the dial's centre.")),
         inDialog(whole<&D::underlayOpacity>(UnderlayGroup, "edUnderlayOpacity", "Opacity", 0,
              100, Percent, "how strongly the scan shows.")),
         inDialog(newer<&D::underlayWhiteClear>(UnderlayGroup, "cbUnderlayWhiteClear",
-             "White becomes clear", K::Check, "the scan's white paper lets the window's "
+             "White becomes transparent", K::Check, "the scan's white paper lets the window's "
              "background through.")),
         choice<&D::pointerShape>(PointerGroup, "cbPointerShape", "Pointer",
                {{"none", "None"}, {"line", "Line"}, {"lance", "Lance"}, {"spade", "Spade"},
@@ -775,22 +801,23 @@ const std::vector<DialParameter> &dialParameters()
                "the pointer's shape; None draws none. The window shows it at Preview value; "
                "exports leave it out unless Draw pointer in exports is on."),
         when(pointerShown, withFullCaption("Pointer length",
-            whole<&D::pointerLength>(PointerGroup, "edPointerLength", "Length", 0, 120, Percent,
-                  "from the pivot to the tip, in percent of the dial's radius."))),
+            ofRadius(whole<&D::pointerLength>(PointerGroup, "edPointerLength", "Length", 0, 120,
+                  Percent, "from the pivot to the tip, in percent of the dial's radius.")))),
         when(pointerShown, withFullCaption("Pointer tail",
-            whole<&D::pointerTail>(PointerGroup, "edPointerTail", "Tail", 0, 60, Percent,
+            ofRadius(whole<&D::pointerTail>(PointerGroup, "edPointerTail", "Tail", 0, 60, Percent,
                   "how far the pointer reaches behind the pivot, in percent of the dial's "
-                  "radius."))),
+                  "radius.")))),
         when(pointerShown, withFullCaption("Pointer width",
-            inTenths(whole<&D::pointerWidth>(PointerGroup, "edPointerWidth", "Width", 0, 20,
-                       Percent, "the pointer's width, in percent of the dial's radius.")))),
+            ofRadius(inTenths(whole<&D::pointerWidth>(PointerGroup, "edPointerWidth", "Width",
+                       0, 20, Percent, "the pointer's width, in percent of the dial's radius."))))),
         when(pointerShown, withFullCaption("Pointer colour",
             newer<&D::pointerColor>(PointerGroup, "edPointerColor", "Colour", K::Colour,
                    "the pointer's and the hub's colour."))),
         when(pointerShown, withFullCaption("Hub diameter",
-            inTenths(whole<&D::pointerHub>(PointerGroup, "edPointerHub", "Hub", 0, 40, Percent,
+            ofRadius(inTenths(whole<&D::pointerHub>(PointerGroup, "edPointerHub", "Hub", 0, 40,
+                       Percent,
                        "the disc over the pivot, its diameter in percent of the dial's radius; "
-                       "0 draws none.")))),
+                       "0 draws none."))))),
         when(pointerShown, withFullCaption("Pointer reads ring",
             choice<&D::pointerRing>(PointerGroup, "cbPointerRing", "Reads ring",
                    {{"1", "Ring 1"}, {"2", "Ring 2"}, {"3", "Ring 3"}, {"4", "Ring 4"}},

@@ -250,13 +250,14 @@ void TDialScene::drawOnPlate(TCanvas &canvas)
         canvas.setStrokeThickness(line(cutEdge ? CutLineMm : DrawnLineMm));
         canvas.strokePolyline(edge, true, 1);
     }
-    // Holes are always cut.
-    if (area.size() > 1) {
+    // Holes are always cut, as circles: a drawing for a drill or a CAD program wants them so.
+    if (!plate.holes.empty()) {
         canvas.setLayer(DialLayer::of(Part::Holes));
         canvas.setStrokeColor(CutLineColour);
         canvas.setStrokeThickness(line(CutLineMm));
-        for (qsizetype i = 1; i < area.size(); ++i)
-            canvas.strokePolyline(area.at(i), true, 1);
+        for (const PlateHole &hole : plate.holes)
+            canvas.strokeArc(layout.map(plate.pivot + QPointF(hole.x, hole.y)),
+                             line(std::max(hole.diameter, 0.0) / 2), 0, 360, 1);
     }
     if (plate.centreCross || plate.cropMarks) {
         canvas.setLayer(DialLayer::of(Part::Guides));
@@ -283,6 +284,11 @@ void TDialScene::drawOnPlate(TCanvas &canvas)
         }
     }
     canvas.endScene();
+}
+
+std::optional<double> TDialScene::diameterMm() const
+{
+    return m_plate ? std::optional<double>(m_plate->diameterMm) : m_diameterMm;
 }
 
 QString TDialScene::plateWarning() const

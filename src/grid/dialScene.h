@@ -47,6 +47,10 @@ public:
     // in its holes.
     const std::optional<DialPlate> &plate() const { return m_plate; }
     void setPlate(const std::optional<DialPlate> &plate) { m_plate = plate; }
+    // The dial's size on paper, the diameter of its 100 % circle in mm, when the design gives
+    // one; a dial on a plate always has one, the plate's.
+    std::optional<double> diameterMm() const;
+    void setDiameterMm(std::optional<double> mm) { m_diameterMm = mm; }
 
     const DialPointer &pointer() const { return m_pointer; }
     void setPointer(const DialPointer &pointer) { m_pointer = pointer; }
@@ -102,6 +106,7 @@ private:
     std::vector<FaceText> m_texts;
     std::vector<FaceLogo> m_logos;
     std::optional<DialPlate> m_plate;
+    std::optional<double> m_diameterMm;
     DialPointer m_pointer;
     bool m_pointerPreview = false;
 };

@@ -76,19 +76,6 @@ bool visible(TAlphaColor colour, float opacity)
     return (colour >> 24) != 0 && opacity > 0;
 }
 
-qreal alignedStart(TTextAlign align, qreal start, qreal room, qreal extent)
-{
-    switch (align) {
-    case TTextAlign::Leading:
-        return start;
-    case TTextAlign::Trailing:
-        return start + room - extent;
-    case TTextAlign::Center:
-        break;
-    }
-    return start + (room - extent) / 2;
-}
-
 double normalisedDegrees(double degrees)
 {
     const double d = std::fmod(degrees, 360.0);
@@ -119,6 +106,16 @@ QPointF cubicAt(const QPointF &p0, const QPointF &p1, const QPointF &p2, const Q
 TDxfCanvas::TDxfCanvas(double layoutUnits, double diameterMm, int rings)
     : m_layoutUnits(layoutUnits)
     , m_diameterMm(diameterMm)
+    , m_origin(layoutUnits / 2, layoutUnits / 2)
+    , m_extentMm(-diameterMm / 2, -diameterMm / 2, diameterMm, diameterMm)
+    , m_layers(dialLayers(rings))
+{}
+
+TDxfCanvas::TDxfCanvas(const QPointF &origin, double unitsPerMm, const QRectF &extentMm, int rings)
+    : m_layoutUnits(unitsPerMm)
+    , m_diameterMm(1)
+    , m_origin(origin)
+    , m_extentMm(extentMm)
     , m_layers(dialLayers(rings))
 {}
 
@@ -136,10 +133,9 @@ QTransform TDxfCanvas::toMmTransform() const
 {
     const TMatrix &m = matrix();
     const double scale = m_diameterMm / m_layoutUnits;
-    const double middle = m_layoutUnits / 2;
     // Both act on row vectors; then the dial's centre to the origin, y upward, millimetres.
     return QTransform(m.m11, m.m12, m.m21, m.m22, m.m31, m.m32)
-        * QTransform(scale, 0, 0, -scale, -middle * scale, middle * scale);
+        * QTransform(scale, 0, 0, -scale, -m_origin.x() * scale, m_origin.y() * scale);
 }
 
 TDxfCanvas::Vertex TDxfCanvas::toMm(double x, double y) const
@@ -163,7 +159,114 @@ double TDxfCanvas::turn() const
 void TDxfCanvas::add(Entity entity)
 {
     entity.layer = m_layer;
+    if (!m_clip.isEmpty()) {
+        addClipped(entity);
+        return;
+    }
     m_entities << std::move(entity);
+}
+
+void TDxfCanvas::strokePolyline(const QList<TPointF> &points, bool closed, float opacity)
+{
+    const Stroke &s = stroke();
+    if (s.kind == TBrushKind::None || !(s.thickness > 0) || !visible(s.color, opacity)
+        || points.size() < 2)
+        return;
+    Entity line;
+    line.kind = Entity::Kind::Polyline;
+    line.closed = closed;
+    for (const TPointF &p : points)
+        line.vertices << toMm(p.X, p.Y);
+    add(std::move(line));
+}
+
+void TDxfCanvas::setClip(const QList<QList<TPointF>> &polygons)
+{
+    QList<QPolygonF> mm;
+    for (const QList<TPointF> &polygon : polygons) {
+        QPolygonF p;
+        for (const TPointF &point : polygon) {
+            const Vertex v = toMm(point.X, point.Y);
+            p << QPointF(v.x, v.y);
+        }
+        if (p.size() > 2)
+            mm << p;
+    }
+    m_clip = ClipArea(mm);
+}
+
+void TDxfCanvas::addClipped(const Entity &entity)
+{
+    // The entity as points: arcs, circles and bulges flattened finely enough for any cutter.
+    QPolygonF points;
+    auto arcPoints = [&](const QPointF &centre, double r, double from, double sweep) {
+        const double step = r > MaxChordErrorMm ? 2 * std::acos(1 - MaxChordErrorMm / r) : Pi;
+        const int pieces = std::max(1, int(std::ceil(std::abs(sweep) / step)));
+        for (int i = 1; i <= pieces; ++i) {
+            const double a = from + sweep * i / pieces;
+            points << centre + QPointF(r * std::cos(a), r * std::sin(a));
+        }
+    };
+    const QPointF first(entity.vertices.front().x, entity.vertices.front().y);
+    bool closed = entity.closed;
+    switch (entity.kind) {
+    case Entity::Kind::Line:
+    case Entity::Kind::Polyline: {
+        const qsizetype n = entity.vertices.size();
+        points << first;
+        for (qsizetype i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
+            const Vertex &a = entity.vertices.at(i);
+            const Vertex &b = entity.vertices.at((i + 1) % n);
+            const QPointF p0(a.x, a.y), p1(b.x, b.y);
+            const double chord = std::hypot(p1.x() - p0.x(), p1.y() - p0.y());
+            if (a.bulge == 0 || chord == 0) {
+                points << p1;
+                continue;
+            }
+            // A bulge b is an arc of 4 atan(b), anticlockwise when positive.
+            const double sweep = 4 * std::atan(a.bulge);
+            const QPointF left(-(p1.y() - p0.y()) / chord, (p1.x() - p0.x()) / chord);
+            const QPointF centre = (p0 + p1) / 2
+                + left * (chord * (1 - a.bulge * a.bulge) / (4 * a.bulge));
+            const double r = std::hypot(p0.x() - centre.x(), p0.y() - centre.y());
+            arcPoints(centre, r, std::atan2(p0.y() - centre.y(), p0.x() - centre.x()), sweep);
+        }
+        if (closed)
+            points.removeLast(); // back at the first
+        break;
+    }
+    case Entity::Kind::Circle:
+        closed = true;
+        arcPoints(first, entity.r, 0, 2 * Pi);
+        points.removeLast();
+        break;
+    case Entity::Kind::Arc:
+        points << first
+                + QPointF(entity.r * std::cos(entity.from * Pi / 180),
+                          entity.r * std::sin(entity.from * Pi / 180));
+        arcPoints(first, entity.r, entity.from * Pi / 180,
+                  normalisedDegrees(entity.to - entity.from) * Pi / 180);
+        break;
+    }
+    if (!m_clip.crosses(points, closed)) {
+        if (m_clip.holds(points))
+            m_entities << entity;
+        return;
+    }
+    // Filled shapes keep what they cover inside; lines keep their pieces inside.
+    const bool filled = entity.kind == Entity::Kind::Polyline && entity.closed;
+    const QList<QPolygonF> kept = filled ? m_clip.clipShape(points)
+                                         : m_clip.clipLine(points, closed);
+    for (const QPolygonF &piece : kept) {
+        Entity part;
+        part.layer = entity.layer;
+        part.kind = entity.kind == Entity::Kind::Line && piece.size() == 2 ? Entity::Kind::Line
+                                                                           : Entity::Kind::Polyline;
+        part.closed = filled;
+        for (const QPointF &p : piece)
+            part.vertices << Vertex{p.x(), p.y(), 0};
+        m_entities << std::move(part);
+    }
 }
 
 void TDxfCanvas::drawLine(const TPointF &from, const TPointF &to, float opacity)
@@ -457,7 +560,6 @@ QByteArray TDxfCanvas::dxf() const
             return {};
     }
     MemoryWriter dw(Version);
-    const double half = m_diameterMm / 2;
 
     dxf.writeHeader(dw);
     dw.dxfString(9, "$INSUNITS");
@@ -465,11 +567,11 @@ QByteArray TDxfCanvas::dxf() const
     dw.dxfString(9, "$MEASUREMENT");
     dw.dxfInt(70, Metric);
     dw.dxfString(9, "$EXTMIN");
-    dw.dxfReal(10, -half);
-    dw.dxfReal(20, -half);
+    dw.dxfReal(10, m_extentMm.left());
+    dw.dxfReal(20, m_extentMm.top());
     dw.dxfString(9, "$EXTMAX");
-    dw.dxfReal(10, half);
-    dw.dxfReal(20, half);
+    dw.dxfReal(10, m_extentMm.right());
+    dw.dxfReal(20, m_extentMm.bottom());
     dw.sectionEnd();
 
     const std::string continuous = "CONTINUOUS";

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "canvas.h"
+#include "clipArea.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 class QPainterPath;
@@ -26,6 +29,9 @@ public:
     // For a dial laid out on `layoutUnits` a side that measures `diameterMm` across, with
     // `rings` rings (their layers are listed, drawn on or not).
     TDxfCanvas(double layoutUnits, double diameterMm, int rings);
+    // For a drawing laid out at `unitsPerMm` whose origin (a plate's pivot) stands at `origin`
+    // in canvas units, and which covers `extentMm` about that origin, y upward.
+    TDxfCanvas(const QPointF &origin, double unitsPerMm, const QRectF &extentMm, int rings);
 
     void setLayer(const DialLayer &layer) override;
 
@@ -39,6 +45,10 @@ public:
     float textHeight(const QString &text) override;
     void fillText(const TRectF &rect, const QString &text, bool wordWrap, float opacity,
                   TFillTextFlags flags, TTextAlign hAlign, TTextAlign vAlign) override;
+    // One closed polyline: a plate's edge is one path for a cutter.
+    void strokePolyline(const QList<TPointF> &points, bool closed, float opacity) override;
+    // Nothing in a drawing can be masked: what is drawn within a clip is cut at its edge.
+    void setClip(const QList<QList<TPointF>> &polygons) override;
 
     // The drawing as a DXF file, written with dxflib; empty when dxflib could not be set up.
     QByteArray dxf() const;
@@ -70,13 +80,20 @@ private:
     double mmPerUnit() const; // lengths, the matrix's scale included
     double turn() const;      // the matrix's rotation, in degrees clockwise on the screen
     void add(Entity entity);
+    // Within a clip: the entity as it is, its pieces inside, or nothing.
+    void addClipped(const Entity &entity);
     void addPath(const QPainterPath &path, const QTransform &toMm);
     void addStrokes(const StrokeText &text, const QTransform &toMm);
     bool strokesLabels() const;
     QString drawnFamily() const;
 
+    // Canvas units become millimetres by scaling with m_diameterMm / m_layoutUnits about
+    // m_origin; the drawing covers m_extentMm.
     double m_layoutUnits;
     double m_diameterMm;
+    QPointF m_origin;
+    QRectF m_extentMm;
+    ClipArea m_clip;
     QList<DialLayer> m_layers;
     int m_layer = 0; // index into m_layers
     QList<Entity> m_entities;

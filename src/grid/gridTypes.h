@@ -55,6 +55,20 @@ struct TMatrix
 
 enum class TTextAlign { Center = 0, Leading = 1, Trailing = 2 };
 
+// Where an extent aligned in a room from `start` begins.
+inline double alignedStart(TTextAlign align, double start, double room, double extent)
+{
+    switch (align) {
+    case TTextAlign::Leading:
+        return start;
+    case TTextAlign::Trailing:
+        return start + room - extent;
+    case TTextAlign::Center:
+        break;
+    }
+    return start + (room - extent) / 2;
+}
+
 enum class TBrushKind { None, Solid, Gradient, Bitmap, Resource };
 
 // The single flag of the text-fill options; the renderer always passes none.

@@ -101,8 +101,9 @@ public:
         // The glyphs about the baseline, placed in the rectangle as the painter places them.
         const double w = textWidth(text);
         const double h = textHeight(text);
-        const double x = aligned(hAlign, rect.Left, rect.width(), w);
-        const double baseline = aligned(vAlign, rect.Top, rect.height(), h) + m_metrics.ascent();
+        const double x = alignedStart(hAlign, rect.Left, rect.width(), w);
+        const double baseline = alignedStart(vAlign, rect.Top, rect.height(), h)
+            + m_metrics.ascent();
         const QRectF ink = m_metrics.tightBoundingRect(text);
         reachBox(Texts, x + ink.left(), baseline + ink.top(), ink.width(), ink.height());
     }
@@ -123,18 +124,6 @@ protected:
     }
 
 private:
-    static double aligned(TTextAlign align, double start, double room, double extent)
-    {
-        switch (align) {
-        case TTextAlign::Leading:
-            return start;
-        case TTextAlign::Trailing:
-            return start + room - extent;
-        case TTextAlign::Center:
-            break;
-        }
-        return start + (room - extent) / 2;
-    }
     // Ink that cannot be seen reaches nowhere.
     bool stroked(float opacity) const
     {
@@ -215,6 +204,9 @@ std::vector<InkReach> inkReaches(const TDialScene &scene)
 std::vector<InkReach> inkBeyondEdge(const TDialScene &scene)
 {
     std::vector<InkReach> beyond;
+    // Its pages and images are the plate's, which says itself what runs over its edge.
+    if (scene.plate())
+        return beyond;
     for (const InkReach &reach : inkReaches(scene))
         if (reach.percent > 100 + EdgeTolerance)
             beyond.push_back(reach);

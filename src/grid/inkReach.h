@@ -18,7 +18,8 @@ struct InkReach
 std::vector<InkReach> inkReaches(const TDialScene &scene);
 
 // The parts that reach beyond 100 % of the radius, by more than a pixel of a large image could
-// show; none for a dial that stays within it.
+// show; none for a dial that stays within it, and none for a dial on a plate, whose pages end
+// at the plate's edge.
 std::vector<InkReach> inkBeyondEdge(const TDialScene &scene);
 // One sentence for them: "ink reaches beyond the dial's edge: ring 1's marks to 102 % of its
 // radius; images and pages end at 100 %"; "" for none.

@@ -3,6 +3,7 @@
 #include "faceLogo.h"
 #include "labelFont.h"
 #include "singleStroke.h"
+#include "svgClip.h"
 #include "textShapes.h"
 
 #include <QFontInfo>
@@ -27,19 +28,6 @@ QTransform toQTransform(const TMatrix &m)
 {
     // Both act on row vectors, so the elements map one to one.
     return QTransform(m.m11, m.m12, m.m13, m.m21, m.m22, m.m23, m.m31, m.m32, m.m33);
-}
-
-qreal alignedStart(TTextAlign align, qreal start, qreal room, qreal extent)
-{
-    switch (align) {
-    case TTextAlign::Leading:
-        return start;
-    case TTextAlign::Trailing:
-        return start + room - extent;
-    case TTextAlign::Center:
-        break;
-    }
-    return start + (room - extent) / 2;
 }
 
 // Above this size in device pixels QPainter stops caching glyph images and rasterises each
@@ -236,8 +224,12 @@ void TPainterCanvas::strokePolyline(const QList<TPointF> &points, bool closed, f
 
 void TPainterCanvas::setClip(const QList<QList<TPointF>> &polygons)
 {
+    const bool svg = m_painter.paintEngine()
+        && m_painter.paintEngine()->type() == QPaintEngine::SVG;
     if (polygons.isEmpty()) {
         m_painter.setClipping(false);
+        if (svg)
+            markSvgClip(m_painter, QPainterPath());
         return;
     }
     QPainterPath path;
@@ -251,6 +243,9 @@ void TPainterCanvas::setClip(const QList<QList<TPointF>> &polygons)
         path.closeSubpath();
     }
     m_painter.setClipPath(path);
+    // The SVG generator ignores clips.
+    if (svg)
+        markSvgClip(m_painter, path);
 }
 
 void TPainterCanvas::fillShape(const QPainterPath &path, float opacity)

@@ -15,8 +15,10 @@
 namespace {
 
 constexpr int MinPixels = 1;
-constexpr int MaxPixels = 8192;
+constexpr int MaxPixels = MaxImagePixels;
 constexpr int DefaultPixels = 1024;
+constexpr double MinDpi = 1;
+constexpr double MaxDpi = 100000;
 
 // What the command line asks for, once every argument has been checked.
 struct RenderRequest
@@ -28,6 +30,7 @@ struct RenderRequest
     QString sprites; // a folder for face.png, needle.png and gauge.json, instead of output
     DialOutputOptions options;
     bool diameterGiven = false;
+    bool sizeGiven = false;
 };
 
 class RenderCommand
@@ -71,16 +74,27 @@ private:
                                 QStringLiteral("name")};
     QCommandLineOption m_size{QStringLiteral("size"),
                               QStringLiteral("Width and height of raster output in pixels, "
-                                             "%1 to %2. Default: %3.")
+                                             "%1 to %2; on a plate, its page's longer side. "
+                                             "Default: %3.")
                                   .arg(MinPixels)
                                   .arg(MaxPixels)
                                   .arg(DefaultPixels),
                               QStringLiteral("px")};
+    QCommandLineOption m_dpi{QStringLiteral("dpi"),
+                             QStringLiteral("Instead of --size: draw raster output at its size "
+                                            "on paper (a plate's page, or the dial at its "
+                                            "diameter) at this many dots per inch, %1 to %2, "
+                                            "and record that resolution in the file.")
+                                 .arg(MinDpi)
+                                 .arg(MaxDpi),
+                             QStringLiteral("dpi")};
     QCommandLineOption m_diameter{QStringLiteral("diameter-mm"),
                                   QStringLiteral("Diameter of SVG, PDF and DXF output in "
                                                  "millimetres, %1 to %2; single-stroke "
                                                  "labels take their width in millimetres "
-                                                 "at it in every format. Default: %3.")
+                                                 "at it in every format. On a plate, the "
+                                                 "dial's diameter there. Default: the "
+                                                 "design's (edDialDiameterMm), else %3.")
                                       .arg(MinDiameterMm)
                                       .arg(MaxDiameterMm)
                                       .arg(DefaultDiameterMm),
@@ -162,8 +176,8 @@ void RenderCommand::defineOptions()
     m_parser.addPositionalArgument(QStringLiteral("project"),
                                    QStringLiteral("The project file (.kvorn) to render."),
                                    QStringLiteral("[project]"));
-    m_parser.addOptions({m_preset, m_set, m_size, m_diameter, m_black, m_labels, m_cutOutline,
-                         m_output, m_sprites, m_batch, m_listPresets, m_listKeys});
+    m_parser.addOptions({m_preset, m_set, m_size, m_dpi, m_diameter, m_black, m_labels,
+                         m_cutOutline, m_output, m_sprites, m_batch, m_listPresets, m_listKeys});
 }
 
 bool RenderCommand::readRequest(RenderRequest *request)
@@ -204,8 +218,30 @@ bool RenderCommand::readRequest(RenderRequest *request)
                      .arg(text));
             return false;
         }
+        request->sizeGiven = true;
     } else {
         request->options.pixels = DefaultPixels;
+    }
+
+    if (m_parser.isSet(m_dpi)) {
+        bool ok = false;
+        const QString text = m_parser.value(m_dpi);
+        const double dpi = text.toDouble(&ok);
+        if (request->sizeGiven) {
+            fail(RenderBadUsage, QStringLiteral("give either --size or --dpi, not both."));
+            return false;
+        }
+        // Written so that NaN fails too.
+        if (!ok || !(dpi >= MinDpi && dpi <= MaxDpi)) {
+            fail(RenderBadUsage,
+                 QStringLiteral("the resolution must be a number of dots per inch "
+                                "from %1 to %2, not \"%3\".")
+                     .arg(MinDpi)
+                     .arg(MaxDpi)
+                     .arg(text));
+            return false;
+        }
+        request->options.dpi = dpi;
     }
 
     if (m_parser.isSet(m_diameter)) {
@@ -245,8 +281,13 @@ bool RenderCommand::readRequest(RenderRequest *request)
         fail(RenderBadUsage, QStringLiteral("give either --output or --sprites, not both."));
         return false;
     }
-    if (!request->sprites.isEmpty())
+    if (!request->sprites.isEmpty()) {
+        if (request->options.dpi > 0) {
+            fail(RenderBadUsage, QStringLiteral("a gauge set's face takes --size, not --dpi."));
+            return false;
+        }
         return true;
+    }
     if (request->output.isEmpty()) {
         fail(RenderBadUsage, QStringLiteral("no output file; give one with --output FILE."));
         return false;
@@ -330,7 +371,7 @@ int RenderCommand::render(const RenderRequest &request)
 
     const TDialScene grid = dialScene(state);
     // The dial is still drawn as the window draws it; the user should know what is wrong.
-    for (const QString &warning : {grid.scaleWarning(), grid.logoWarning()})
+    for (const QString &warning : {grid.scaleWarning(), grid.logoWarning(), grid.plateWarning()})
         if (!warning.isEmpty())
             warn(warning);
     for (const QString &warning : checkDesign(grid, state.design).sentences())
@@ -349,7 +390,21 @@ int RenderCommand::render(const RenderRequest &request)
             return fail(RenderFailed, error);
         return RenderSucceeded;
     }
-    if (!writeDialFile(grid, request.output, request.options, &error, m_context.batch))
+    // A design with a size on paper of its own is made at it, unless the line asks for
+    // another; its pictures record it.
+    DialOutputOptions options = request.options;
+    const std::optional<double> ownMm = grid.diameterMm();
+    if (!request.diameterGiven && ownMm)
+        options.diameterMm = *ownMm;
+    options.trueSize = ownMm.has_value();
+    if (dialFileFormat(request.output) == DialFileFormat::Raster) {
+        double pixelsPerMetre = 0;
+        const QSize pixels = dialImageSize(dialAtDiameter(grid, options.diameterMm), options,
+                                           &pixelsPerMetre);
+        if (const QString problem = dialImageSizeProblem(pixels); !problem.isEmpty())
+            return fail(RenderBadUsage, problem);
+    }
+    if (!writeDialFile(grid, request.output, options, &error, m_context.batch))
         return fail(RenderFailed, error);
     return RenderSucceeded;
 }

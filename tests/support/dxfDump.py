@@ -1,6 +1,6 @@
 """Reads a DXF file with ezdxf, an independent reader, and prints what the tests check as JSON:
-the version, the units, the layers with their colours and every entity in model space with its
-layer and geometry. Exits with 3 when ezdxf is missing, 1 when the file does not read."""
+the version, the units, the extents the header gives, the layers with their colours and every
+entity in model space with its layer and geometry. Exits with 3 when ezdxf is missing, 1 when the file does not read."""
 
 import json
 import sys
@@ -37,6 +37,7 @@ def main():
     print(json.dumps({
         "version": doc.dxfversion,
         "units": doc.header.get("$INSUNITS", 0),
+        "extents": [list(doc.header.get(name, (0, 0, 0)))[:2] for name in ("$EXTMIN", "$EXTMAX")],
         "layers": {layer.dxf.name: layer.dxf.color for layer in doc.layers},
         "entities": [entity(e) for e in doc.modelspace()],
     }))

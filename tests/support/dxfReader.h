@@ -32,7 +32,8 @@ inline QString dxfReaderPython()
     return python;
 }
 
-// What ezdxf reads in `path`: "version", "units", "layers" (name: colour number) and
+// What ezdxf reads in `path`: "version", "units", "extents" ([min, max] of the header),
+// "layers" (name: colour number) and
 // "entities" (type, layer, points, closed, bulges, centre, radius, angles). Empty, with
 // *error set, when the file does not read.
 inline QJsonObject readDxf(const QString &path, QString *error)
