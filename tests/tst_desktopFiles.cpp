@@ -211,9 +211,12 @@ private slots:
         install(prefix.path());
         const QString bin = QStringLiteral(QUORVEL_INSTALL_BINDIR "/");
         const QString share = QStringLiteral(QUORVEL_INSTALL_DATADIR "/");
+        // The PDF module where the program looks for it.
+        const QString module = QDir::cleanPath(bin + QUORVEL_MODULE_DIR "/quorvel-pdf.so");
         QStringList expected{
             bin + "quorvel",
             bin + "quorvel-render",
+            module,
             share + "applications/" + AppId + ".desktop",
             share + iconPath(),
             share + "metainfo/" + AppId + ".metainfo.xml",

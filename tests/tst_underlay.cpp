@@ -88,9 +88,18 @@ class TestUnderlay : public QObject
         return underlayTransform(UnderlayPlacement::of(d), w.viewFrame()).map(scanPixel).toPoint();
     }
 
+    // Whether poppler is loaded into this process.
+    static bool popplerLoaded()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libpoppler");
+    }
+
 private slots:
     void initTestCase()
     {
+        // PDF pages are read by a module loaded with the first of them, not at start-up.
+        QVERIFY(!popplerLoaded());
         QVERIFY(m_dir.isValid());
         m_scan = scannedPlate(panelMeter(), ScanDpi, &m_scanLayout);
         m_scan.setDotsPerMeterX(qRound(DotsPerMetre));
@@ -231,6 +240,7 @@ private slots:
         }
         const ScanFile page2 = readScanFile(pdf, 2);
         QVERIFY2(page2.problem.isEmpty(), qPrintable(page2.problem));
+        QVERIFY(popplerLoaded());
         QCOMPARE(page2.pageCount, 2);
         QCOMPARE(*page2.dpi, PdfPageDpi);
         QCOMPARE(page2.image.size(), QSize(1200, 600));

@@ -1,23 +1,21 @@
 #include "scanUnderlay.h"
 
 #include "dialDesign.h"
+#include "pdfScan.h"
 #include "underlayPlacement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-
-#include <poppler-qt6.h>
+#include <QLibrary>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double PointsPerInch = 72;
 constexpr double InchesPerMetre = 100 / 2.54;
-// A page larger than this many pixels at PdfPageDpi is refused: an A0 sheet is 140 million.
-constexpr double MaxPagePixels = 150e6;
 // Greys from the paper's up to here turn clear; from the ink's down they stay.
 constexpr int PaperGrey = 224;
 constexpr int InkGrey = 128;
@@ -29,59 +27,47 @@ QString named(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-QString unreadable(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Can not read the underlay scan %1: %2; the design is drawn without it")
-        .arg(named(path), reason);
-}
-
 bool isPdf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
 }
 
-void ignorePopplerMessage(const QString &, const QVariant &) {}
+// Poppler's module, loaded with the first PDF scan; null when it cannot be, and `why` then
+// says why.
+ReadPdfPage pdfPageReader(QString *why)
+{
+    static const std::pair<ReadPdfPage, QString> module = [] {
+        std::pair<ReadPdfPage, QString> found{nullptr, QString()};
+        const QDir bin(QCoreApplication::applicationDirPath());
+        for (const QString &folder :
+             {bin.path(), bin.filePath(QStringLiteral(QUORVEL_MODULE_DIR))}) {
+            // Loaded, it stays for the process's life.
+            QLibrary library(QDir(folder).filePath(QStringLiteral("quorvel-pdf")));
+            found.first = reinterpret_cast<ReadPdfPage>(library.resolve(ReadPdfPageSymbol));
+            if (found.first)
+                break;
+            found.second = library.errorString();
+        }
+        return found;
+    }();
+    if (why)
+        *why = module.second;
+    return module.first;
+}
 
 void readPdfPage(const QString &path, int page, ScanFile &scan)
 {
-    // A broken file is said once, in the window's words; poppler's own notes go nowhere.
-    Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document) {
-        scan.problem = unreadable(path, QStringLiteral("not a PDF file that can be read"));
+    QString why;
+    const ReadPdfPage read = pdfPageReader(&why);
+    if (!read) {
+        scan.problem = unreadableScan(
+            path, QStringLiteral("PDF pages can not be drawn here: %1").arg(why));
         return;
     }
-    if (document->isLocked()) {
-        scan.problem = unreadable(path, QStringLiteral("the PDF is locked with a password"));
-        return;
-    }
-    scan.pageCount = document->numPages();
-    if (page < 1 || page > scan.pageCount) {
-        scan.problem = unreadable(
-            path, QStringLiteral("it has no page %1, only %2").arg(page).arg(scan.pageCount));
-        return;
-    }
-    const std::unique_ptr<Poppler::Page> pdfPage = document->page(page - 1);
-    const QSizeF points = pdfPage ? pdfPage->pageSizeF() : QSizeF();
-    const double perPoint = PdfPageDpi / PointsPerInch;
-    const double pixels = points.width() * perPoint * points.height() * perPoint;
-    if (!pdfPage || !(pixels > 0)) {
-        scan.problem = unreadable(path, QStringLiteral("page %1 can not be drawn").arg(page));
-        return;
-    }
-    if (pixels > MaxPagePixels) {
-        scan.problem = unreadable(
-            path,
-            QStringLiteral("page %1 is too large to show at %2 dpi").arg(page).arg(PdfPageDpi));
-        return;
-    }
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    scan.image = pdfPage->renderToImage(PdfPageDpi, PdfPageDpi);
-    if (scan.image.isNull())
-        scan.problem = unreadable(path, QStringLiteral("page %1 can not be drawn").arg(page));
-    scan.dpi = PdfPageDpi;
+    read(path, page, PdfPageDpi, scan.image, scan.pageCount, scan.problem);
+    if (!scan.image.isNull())
+        scan.dpi = PdfPageDpi;
 }
 
 void readPicture(const QString &path, ScanFile &scan)
@@ -90,7 +76,7 @@ void readPicture(const QString &path, ScanFile &scan)
     reader.setAutoTransform(true);
     scan.image = reader.read();
     if (scan.image.isNull()) {
-        scan.problem = unreadable(path, reader.errorString());
+        scan.problem = unreadableScan(path, reader.errorString());
         return;
     }
     // Scanners record their resolution; screen pictures record 72 or 96 dpi, or nothing.
