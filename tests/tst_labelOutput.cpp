@@ -7,6 +7,7 @@
 #include "imageCompare.h"
 #include "labelFont.h"
 #include "singleStroke.h"
+#include "svgImage.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -56,18 +57,6 @@ TGridHelper oneLabel(const QString &text, float angle, bool turned, LabelPlace p
     f.turn = turn;
     g.setLabelFormat(f);
     return g;
-}
-
-QImage renderSvg(const QString &path, int pixels)
-{
-    QSvgRenderer svg(path);
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (!svg.isValid())
-        return {};
-    QPainter painter(&image);
-    svg.render(&painter);
-    return image;
 }
 
 // The dial drawn straight onto a picture of `pixels` a side, its labels as `surface` says.

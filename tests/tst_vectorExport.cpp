@@ -5,6 +5,7 @@
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
 #include "imageCompare.h"
+#include "svgImage.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -26,18 +27,6 @@ TGridHelper presetDial(const QString &caption)
     if (preset)
         applyDesign(preset->design.rings.front(), g);
     return g;
-}
-
-QImage renderSvg(const QString &path, int pixels)
-{
-    QSvgRenderer svg(path);
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (!svg.isValid())
-        return {};
-    QPainter painter(&image);
-    svg.render(&painter);
-    return image;
 }
 
 // The outermost element's attributes.
