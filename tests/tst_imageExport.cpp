@@ -247,6 +247,7 @@ private slots:
         QTest::newRow("red band, a face") << "Speedometer 220 red band" << 2048;
         QTest::newRow("two rings on a face") << "Speedometer km/h + mph" << 2048;
         QTest::newRow("two rings on a face, small") << "Speedometer km/h + mph" << 512;
+        QTest::newRow("a meter's plate, small") << "Panel meter 0–1 mA" << 512;
     }
 
     void pngIsNoLargerThanQtsDefault()

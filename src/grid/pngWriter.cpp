@@ -42,8 +42,9 @@ constexpr size_t BandBytes = 2 * 1024 * 1024;
 constexpr size_t OutputStep = 64 * 1024;
 // A band that run-length deflate leaves at more than this share of its raw size is full of
 // detail (labels and marks on a face, a small image): there, matches further back pay, and the
-// band is deflated a second time with them. Dials at export sizes hardly ever need it.
-constexpr size_t DetailShare = 32;
+// band is deflated a second time with them. Dials at export sizes hardly ever need it; a meter's
+// plate at 512 pixels lies between 1/48 and 1/32 and is up to a quarter smaller with them.
+constexpr size_t DetailShare = 48;
 constexpr int MatchLevel = 4;
 
 enum PngFilter : unsigned char { FilterNone = 0, FilterSub = 1, FilterUp = 2 };
