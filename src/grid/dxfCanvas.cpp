@@ -14,7 +14,9 @@
 #include <dl_writer_ascii.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -44,31 +46,70 @@ public:
 
     void dxfReal(int gc, double value) const override
     {
-        // Locale-independent, without the zeros it does not need but with one decimal.
-        QByteArray text = QByteArray::number(value, 'f', RealDecimals);
-        while (text.endsWith('0') && !text.endsWith(".0"))
-            text.chop(1);
-        put(gc, text);
+        // Locale-independent, without the zeros it does not need but with one decimal, as
+        // QByteArray::number() writes it. std::to_chars rounds the exact value as it does, but
+        // for an exact half, which it rounds to even: a value of k / 2^(RealDecimals + 1) for
+        // an odd k. Those few take QByteArray's way. Zero is written without a sign.
+        if (value == 0)
+            value = 0;
+        const double halves = std::ldexp(value, RealDecimals + 1);
+        const bool exactHalf = halves == std::floor(halves)
+            && std::ldexp(value, RealDecimals) != std::floor(std::ldexp(value, RealDecimals));
+        if (!(std::abs(value) < 1e15) || exactHalf) {
+            QByteArray text = QByteArray::number(value, 'f', RealDecimals);
+            while (text.endsWith('0') && !text.endsWith(".0"))
+                text.chop(1);
+            put(gc, text.constData(), text.size());
+            return;
+        }
+        char text[48];
+        char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
+                                  RealDecimals)
+                        .ptr;
+        while (end[-1] == '0' && end[-2] != '.')
+            --end;
+        put(gc, text, end - text);
     }
-    void dxfInt(int gc, int value) const override { put(gc, QByteArray::number(value)); }
+    void dxfInt(int gc, int value) const override
+    {
+        char text[16];
+        put(gc, text, std::to_chars(text, text + sizeof text, value).ptr - text);
+    }
     void dxfHex(int gc, int value) const override
     {
         put(gc, QByteArray::number(value, 16).toUpper());
     }
-    void dxfString(int gc, const char *value) const override { put(gc, QByteArray(value)); }
+    void dxfString(int gc, const char *value) const override
+    {
+        put(gc, value, qsizetype(std::strlen(value)));
+    }
     void dxfString(int gc, const std::string &value) const override
     {
-        put(gc, QByteArray::fromStdString(value));
+        put(gc, value.data(), qsizetype(value.size()));
     }
 
 private:
-    void put(int gc, const QByteArray &text) const
+    // A group code right-justified in three places on its line, its value on the next. Called
+    // for every value of every vertex: no allocation but the output's own growth.
+    void put(int gc, const char *text, qsizetype length) const
     {
-        bytes += QByteArray::number(gc).rightJustified(3, ' ');
-        bytes += '\n';
-        bytes += text;
-        bytes += '\n';
+        char line[96] = "  ";
+        char *end = std::to_chars(line + 2, line + 16, gc).ptr;
+        const qsizetype digits = end - (line + 2);
+        const char *start = digits < 3 ? line + digits - 1 : line + 2;
+        *end++ = '\n';
+        if (length > line + sizeof line - end - 1) {
+            bytes.append(start, end - start);
+            bytes.append(text, length);
+            bytes.append('\n');
+            return;
+        }
+        std::memcpy(end, text, size_t(length));
+        end += length;
+        *end++ = '\n';
+        bytes.append(start, end - start);
     }
+    void put(int gc, const QByteArray &text) const { put(gc, text.constData(), text.size()); }
 };
 
 bool visible(TAlphaColor colour, float opacity)
