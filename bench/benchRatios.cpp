@@ -20,6 +20,8 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs)
         const double seconds = run.GetAdjustedRealTime()
             / benchmark::GetTimeUnitMultiplier(run.time_unit);
         m_medianMs[run.run_name.function_name] = seconds * 1e3;
+        for (const auto &[name, counter] : run.counters)
+            m_medianMs[run.run_name.function_name + '#' + name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -110,32 +112,26 @@ void RatioReporter::printRatios() const
     const double dense = median("redraw/dense/900x550");
     std::printf("%-38s %.2fx (%.2f/%.2f ms)%*s <= 2\n", "redraw 900 x 550 rich / dense",
                 rich / dense, rich, dense, 44, "");
-    // The renderer against the fused one it replaced, and a paint of an unchanged window.
-    const struct
-    {
-        const char *title;
-        const char *top;
-        const char *bottom; // none: the time alone
-        const char *goal;
-    } paints[] = {{"redraw 900 x 550 / fused renderer", "redraw/", "redraw-fused/", "<= 1.05"},
-                  {"unchanged window repaint 900 x 550", "repaint/", nullptr, "<= 0.2 ms"}};
-    for (const auto &paint : paints) {
-        std::printf("%-38s", paint.title);
-        for (const char *design : {"Default", "dense", "rich"}) {
-            const double top = median(paint.top + std::string(design) + "/900x550");
-            const double bottom = paint.bottom
-                ? median(paint.bottom + std::string(design) + "/900x550")
-                : NAN;
-            char cell[64];
-            if (!paint.bottom)
-                std::snprintf(cell, sizeof cell, "%s %.3f ms", design, top);
-            else
-                std::snprintf(cell, sizeof cell, "%s %.3fx (%.2f/%.2f)", design, top / bottom, top,
-                              bottom);
-            std::printf(" %-27s", std::isnan(top) ? "-" : cell);
-        }
-        std::printf(" %s\n", paint.goal);
+    // The renderer against the fused one it replaced, drawing in turns in one benchmark.
+    std::printf("%-38s", "redraw 900 x 550 / fused renderer");
+    for (const char *design : {"Default", "dense", "rich"}) {
+        const std::string paired = "redraw-paired/" + std::string(design) + "/900x550#";
+        const double ratio = median(paired + "ratio");
+        char cell[64];
+        std::snprintf(cell, sizeof cell, "%s %.3fx (%.2f/%.2f)", design, ratio,
+                      median(paired + "split_ms"), median(paired + "fused_ms"));
+        std::printf(" %-27s", std::isnan(ratio) ? "-" : cell);
     }
+    std::printf(" <= 1.05\n");
+    // A paint of an unchanged window.
+    std::printf("%-38s", "unchanged window repaint 900 x 550");
+    for (const char *design : {"Default", "dense", "rich"}) {
+        const double ms = median("repaint/" + std::string(design) + "/900x550");
+        char cell[64];
+        std::snprintf(cell, sizeof cell, "%s %.3f ms", design, ms);
+        std::printf(" %-27s", std::isnan(ms) ? "-" : cell);
+    }
+    std::printf(" <= 0.2 ms\n");
     const double dressed = median("redraw-vu/dressed/900x550");
     const double bare = median("redraw-vu/bare/900x550");
     std::printf("%-38s %.2fx (%.2f/%.2f ms)%*s <= 1.5\n", "VU meter + legend + 64 KiB logo / bare",

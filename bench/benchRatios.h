@@ -12,7 +12,8 @@ void comparedRepetitions(benchmark::internal::Benchmark *b);
 // The PNG files' sizes against QImage::save's, for every preset at 512, 2048 and 8192 pixels.
 void printPngSizes();
 
-// Prints what the console reporter prints and keeps each benchmark's median; at the end,
+// Prints what the console reporter prints and keeps each benchmark's median, and the median
+// of each of its counters as "name#counter"; at the end,
 // printRatios() sets the comparisons out beside their goals.
 class RatioReporter : public benchmark::ConsoleReporter
 {

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -58,6 +59,47 @@ void redraw(benchmark::State &state, BenchDesign which, Renderer renderer, int w
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     for (auto _ : state)
         drawOnce(scene, painter, renderer);
+}
+
+// The renderer and the fused one drawing the same dial in turns, each turn timed on its own:
+// a slow spell of a shared machine falls on both alike, where the medians of two benchmarks
+// run at different moments can differ by a tenth from it alone. Reports each one's time per
+// draw and their ratio.
+void redrawPaired(benchmark::State &state, BenchDesign which)
+{
+    if (drawnImage(which, Renderer::Fused, WindowSize)
+        != drawnImage(which, Renderer::Split, WindowSize)) {
+        state.SkipWithError("the fused renderer draws other pixels");
+        return;
+    }
+    TDialScene scene = benchScene(which);
+    scene.updateSize(float(WindowSize.width()), float(WindowSize.height()));
+    QImage image(WindowSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration split{};
+    Clock::duration fused{};
+    // In runs of a few draws each, so that each renderer works as it does on its own, from
+    // caches of its own making.
+    constexpr int Run = 8;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < Run; ++i)
+            drawOnce(scene, painter, Renderer::Split);
+        const Clock::time_point middle = Clock::now();
+        for (int i = 0; i < Run; ++i)
+            drawOnce(scene, painter, Renderer::Fused);
+        split += (middle - start) / Run;
+        fused += (Clock::now() - middle) / Run;
+    }
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    state.counters["split_ms"] = benchmark::Counter(ms(split), benchmark::Counter::kAvgIterations);
+    state.counters["fused_ms"] = benchmark::Counter(ms(fused), benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = ms(split) / ms(fused);
 }
 
 // A paint of the window when nothing changed since the last one: the frame it keeps, copied to
@@ -134,8 +176,12 @@ const bool registered = [] {
     }
     register900("redraw/rich/900x550", BenchDesign::Rich, Renderer::Split);
     for (BenchDesign which : {BenchDesign::Default, BenchDesign::Dense, BenchDesign::Rich}) {
-        register900(std::string("redraw-fused/") + benchDesignName(which) + "/900x550", which,
-                    Renderer::Fused);
+        const std::string paired = std::string("redraw-paired/") + benchDesignName(which)
+            + "/900x550";
+        benchmark::RegisterBenchmark(paired.c_str(), redrawPaired, which)
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(comparedRepetitions)
+            ->MinTime(0.2);
         const std::string name = std::string("repaint/") + benchDesignName(which) + "/900x550";
         benchmark::RegisterBenchmark(name.c_str(), repaint, which)
             ->Unit(benchmark::kMillisecond)
