@@ -2,6 +2,7 @@
 
 #include "benchDesigns.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -9,6 +10,31 @@
 void comparedRepetitions(benchmark::internal::Benchmark *b)
 {
     b->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.05);
+}
+
+void measureInTurns(benchmark::State &state, const std::function<void()> &top,
+                    const std::function<void()> &bottom, int run)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration topTime{};
+    Clock::duration bottomTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < run; ++i)
+            top();
+        const Clock::time_point middle = Clock::now();
+        for (int i = 0; i < run; ++i)
+            bottom();
+        topTime += (middle - start) / run;
+        bottomTime += (Clock::now() - middle) / run;
+    }
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    using benchmark::Counter;
+    state.counters["top_ms"] = Counter(ms(topTime), Counter::kAvgIterations);
+    state.counters["bottom_ms"] = Counter(ms(bottomTime), Counter::kAvgIterations);
+    state.counters["ratio"] = ms(topTime) / ms(bottomTime);
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs)
@@ -34,7 +60,7 @@ double RatioReporter::median(const std::string &name) const
 
 bool RatioReporter::measuredPng() const
 {
-    return !std::isnan(median("export/Default"));
+    return !std::isnan(median("export-floor/Default#ratio"));
 }
 
 void RatioReporter::printPngRatios() const
@@ -45,25 +71,30 @@ void RatioReporter::printPngRatios() const
                 "export / floor\n");
     std::printf("%-28s %-22s %-22s %-22s %-22s\n", "", "/ save, all cores", "/ save, one core",
                 "/ floor, all cores", "/ floor, one core");
+    // Against QImage::save, the export's time from its turns with the floor; against the
+    // floor, the ratio of those turns.
     const struct
     {
-        const char *top;
-        const char *bottom;
-    } columns[] = {{"export/", "qimage-save/"},
-                   {"export-1core/", "qimage-save/"},
-                   {"export/", "floor/"},
-                   {"export-1core/", "floor-1core/"}};
+        const char *inTurns;
+        bool toFloor;
+    } columns[] = {{"export-floor/", false},
+                   {"export-floor-1core/", false},
+                   {"export-floor/", true},
+                   {"export-floor-1core/", true}};
     double worst[std::size(columns)] = {};
     for (const std::string &design : pngBenchDesigns()) {
         std::printf("%-28s", design.c_str());
         for (size_t i = 0; i < std::size(columns); ++i) {
-            const double top = median(columns[i].top + design);
-            const double bottom = median(columns[i].bottom + design);
+            const std::string name = columns[i].inTurns + design + '#';
+            const double top = median(name + "top_ms");
+            const double bottom = columns[i].toFloor ? median(name + "bottom_ms")
+                                                     : median("qimage-save/" + design);
+            const double ratio = columns[i].toFloor ? median(name + "ratio") : top / bottom;
             char cell[64];
-            std::snprintf(cell, sizeof cell, "%.2fx (%.1f/%.1f ms)", top / bottom, top, bottom);
-            std::printf(" %-22s", std::isnan(top / bottom) ? "-" : cell);
-            if (top / bottom > worst[i])
-                worst[i] = top / bottom;
+            std::snprintf(cell, sizeof cell, "%.2fx (%.1f/%.1f ms)", ratio, top, bottom);
+            std::printf(" %-22s", std::isnan(ratio) ? "-" : cell);
+            if (ratio > worst[i])
+                worst[i] = ratio;
         }
         std::printf("\n");
     }
@@ -78,25 +109,25 @@ void RatioReporter::printRatios() const
     struct Comparison
     {
         const char *title;
-        const char *top;
-        const char *bottom;
+        const char *inTurns;
         const char *goal;
     };
     printPngRatios();
     const Comparison comparisons[] = {
-        {"SVG 100 mm / straight QSvgGenerator", "svg/", "svg-straight/", "<= 1.1"},
-        {"PDF 100 mm / straight QPdfWriter", "pdf/", "pdf-straight/", "<= 1.1"},
+        {"SVG 100 mm / straight QSvgGenerator", "svg-in-turns/", "<= 1.1"},
+        {"PDF 100 mm / straight QPdfWriter", "pdf-in-turns/", "<= 1.1"},
     };
     std::printf("\nComparisons (medians of the same run)\n");
     std::printf("%-38s %-20s %-20s %-20s goal\n", "", "Default", "Grid 360", "dense");
     for (const Comparison &c : comparisons) {
         std::printf("%-38s", c.title);
         for (BenchDesign which : BenchDesigns) {
-            const double top = median(c.top + std::string(benchDesignName(which)));
-            const double bottom = median(c.bottom + std::string(benchDesignName(which)));
+            const std::string name = c.inTurns + std::string(benchDesignName(which)) + '#';
+            const double ratio = median(name + "ratio");
             char cell[64];
-            std::snprintf(cell, sizeof cell, "%.2fx (%.1f/%.1f ms)", top / bottom, top, bottom);
-            std::printf(" %-20s", std::isnan(top / bottom) ? "-" : cell);
+            std::snprintf(cell, sizeof cell, "%.2fx (%.1f/%.1f ms)", ratio, median(name + "top_ms"),
+                          median(name + "bottom_ms"));
+            std::printf(" %-20s", std::isnan(ratio) ? "-" : cell);
         }
         std::printf(" %s\n", c.goal);
     }
@@ -119,7 +150,7 @@ void RatioReporter::printRatios() const
         const double ratio = median(paired + "ratio");
         char cell[64];
         std::snprintf(cell, sizeof cell, "%s %.3fx (%.2f/%.2f)", design, ratio,
-                      median(paired + "split_ms"), median(paired + "fused_ms"));
+                      median(paired + "top_ms"), median(paired + "bottom_ms"));
         std::printf(" %-27s", std::isnan(ratio) ? "-" : cell);
     }
     std::printf(" <= 1.05\n");

@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -61,10 +60,7 @@ void redraw(benchmark::State &state, BenchDesign which, Renderer renderer, int w
         drawOnce(scene, painter, renderer);
 }
 
-// The renderer and the fused one drawing the same dial in turns, each turn timed on its own:
-// a slow spell of a shared machine falls on both alike, where the medians of two benchmarks
-// run at different moments can differ by a tenth from it alone. Reports each one's time per
-// draw and their ratio.
+// The renderer against the fused one, drawing the same dial in turns.
 void redrawPaired(benchmark::State &state, BenchDesign which)
 {
     if (drawnImage(which, Renderer::Fused, WindowSize)
@@ -78,28 +74,11 @@ void redrawPaired(benchmark::State &state, BenchDesign which)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration split{};
-    Clock::duration fused{};
     // In runs of a few draws each, so that each renderer works as it does on its own, from
     // caches of its own making.
-    constexpr int Run = 8;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (int i = 0; i < Run; ++i)
-            drawOnce(scene, painter, Renderer::Split);
-        const Clock::time_point middle = Clock::now();
-        for (int i = 0; i < Run; ++i)
-            drawOnce(scene, painter, Renderer::Fused);
-        split += (middle - start) / Run;
-        fused += (Clock::now() - middle) / Run;
-    }
-    const auto ms = [](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count();
-    };
-    state.counters["split_ms"] = benchmark::Counter(ms(split), benchmark::Counter::kAvgIterations);
-    state.counters["fused_ms"] = benchmark::Counter(ms(fused), benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = ms(split) / ms(fused);
+    measureInTurns(
+        state, [&] { drawOnce(scene, painter, Renderer::Split); },
+        [&] { drawOnce(scene, painter, Renderer::Fused); }, 8);
 }
 
 // A paint of the window when nothing changed since the last one: the frame it keeps, copied to

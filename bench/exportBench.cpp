@@ -2,8 +2,8 @@
 // defaults and against the floor: clearing a canvas, filtering and deflating the same pixels
 // with the writer's own filter step and bands, and saving the bytes the same durable way as
 // the export (written aside, synced, renamed, folder synced), with nothing drawn and no
-// conversion to straight alpha. Export and floor are measured on all cores and on one (the
-// benchmark's thread restricted to one core; the writer then starts no helpers). Then the
+// conversion to straight alpha. Export and floor are measured in turns, on all cores and on one
+// (the benchmark's thread restricted to one core; the writer then starts no helpers). Then the
 // files' sizes against QImage::save's at 512, 2048 and 8192 pixels.
 
 #include "benchDesigns.h"
@@ -61,23 +61,6 @@ private:
     cpu_set_t m_all;
 };
 
-// The window's export: one canvas reused from export to export, written as every export is
-// (aside, synced, renamed).
-void exportPng(benchmark::State &state, const std::string &design, bool oneCore)
-{
-    const OneCore restricted(oneCore);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dial.png"));
-    const TDialScene scene = pngBenchScene(design);
-    QImage canvas;
-    for (auto _ : state) {
-        const QImage image = renderDialImage(scene, ExportSize, &canvas);
-        if (!writeImageFile(image, path, nullptr))
-            state.SkipWithError("export failed");
-    }
-    state.counters["bytes"] = double(QFile(path).size());
-}
-
 // quorvel-render's export: a new canvas each time.
 void exportPngNewCanvas(benchmark::State &state, const std::string &design)
 {
@@ -102,13 +85,10 @@ void qimageSave(benchmark::State &state, const std::string &design)
     state.counters["bytes"] = double(QFile(path).size());
 }
 
-void floor(benchmark::State &state, const std::string &design, bool oneCore)
+// The straight rows the export would filter, worked out once.
+QImage straightRows(const TDialScene &scene)
 {
-    const OneCore restricted(oneCore);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dial.raw"));
-    // The straight rows the export would filter, worked out once.
-    const QImage drawn = renderDialImage(pngBenchScene(design), ExportSize);
+    const QImage drawn = renderDialImage(scene, ExportSize);
     QImage straight(ExportSize, ExportSize, QImage::Format_RGBA8888);
     for (int y = 0; y < ExportSize; ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
@@ -120,12 +100,31 @@ void floor(benchmark::State &state, const std::string &design, bool oneCore)
             std::memcpy(to + 4 * x, rgba, 4);
         }
     }
+    return straight;
+}
+
+// The window's export (one canvas reused from export to export, written as every export is:
+// aside, synced, renamed) against the floor, in turns.
+void exportAgainstFloor(benchmark::State &state, const std::string &design, bool oneCore)
+{
+    const OneCore restricted(oneCore);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dial.png"));
+    const QString rawPath = dir.filePath(QStringLiteral("dial.raw"));
+    const TDialScene scene = pngBenchScene(design);
+    QImage canvas;
+    const QImage straight = straightRows(scene);
     // Touched once here, so that no iteration pays for mapping fresh pages.
-    QImage canvas(ExportSize, ExportSize, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    for (auto _ : state) {
-        canvas.fill(Qt::transparent);
-        QSaveFile file(path);
+    QImage floorCanvas(ExportSize, ExportSize, QImage::Format_ARGB32_Premultiplied);
+    floorCanvas.fill(Qt::transparent);
+    const auto exportOnce = [&] {
+        const QImage image = renderDialImage(scene, ExportSize, &canvas);
+        if (!writeImageFile(image, path, nullptr))
+            state.SkipWithError("export failed");
+    };
+    const auto floorOnce = [&] {
+        floorCanvas.fill(Qt::transparent);
+        QSaveFile file(rawPath);
         if (!file.open(QIODevice::WriteOnly))
             state.SkipWithError("write failed");
         const bool written = deflatePngRows(
@@ -139,7 +138,8 @@ void floor(benchmark::State &state, const std::string &design, bool oneCore)
             });
         if (!written || !commitSaveFile(file, nullptr))
             state.SkipWithError("write failed");
-    }
+    };
+    measureInTurns(state, exportOnce, floorOnce);
     state.counters["bytes"] = double(QFile(path).size());
 }
 
@@ -151,10 +151,8 @@ const bool registered = [] {
                 ->Unit(benchmark::kMillisecond)
                 ->Apply(comparedRepetitions);
         };
-        add("export", exportPng, false);
-        add("export-1core", exportPng, true);
-        add("floor", floor, false);
-        add("floor-1core", floor, true);
+        add("export-floor", exportAgainstFloor, false);
+        add("export-floor-1core", exportAgainstFloor, true);
         add("qimage-save", qimageSave);
         if (isBenchDesign(design))
             add("export-new-canvas", exportPngNewCanvas);

@@ -51,49 +51,56 @@ void drawStraight(TGridHelper &grid, QPainter &painter)
     grid.draw(canvas);
 }
 
-// Saves durably, as the export does, what `paint` draws on a device over the file.
-template <typename Paint>
-void straight(benchmark::State &state, BenchDesign which, const char *name, Paint paint)
+void paintSvg(QIODevice &file, TGridHelper &grid)
+{
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setResolution(2540);
+    const int units = int(std::lround(DiameterMm * 100));
+    svg.setSize(QSize(units, units));
+    svg.setViewBox(QRectF(0, 0, LayoutUnits, LayoutUnits));
+    QPainter painter(&svg);
+    drawStraight(grid, painter);
+}
+
+void paintPdf(QIODevice &file, TGridHelper &grid)
+{
+    QPdfWriter pdf(&file);
+    pdf.setResolution(1200);
+    const int points = int(std::ceil(DiameterMm / 25.4 * 72));
+    pdf.setPageLayout(
+        QPageLayout(QPageSize(QSize(points, points), QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&pdf);
+    const qreal side = DiameterMm / 25.4 * 1200;
+    painter.scale(side / LayoutUnits, side / LayoutUnits);
+    drawStraight(grid, painter);
+}
+
+// The export against the same dial drawn straight onto the device and saved durably as the
+// export saves, in turns.
+void exportAgainstStraight(benchmark::State &state, BenchDesign which, const char *suffix,
+                           void (*paint)(QIODevice &, TGridHelper &))
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QString::fromLatin1(name));
+    const QString ours = dir.filePath(QStringLiteral("dial.") + QString::fromLatin1(suffix));
+    const QString plain = dir.filePath(QStringLiteral("straight.") + QString::fromLatin1(suffix));
     TGridHelper grid = benchGrid(which);
-    for (auto _ : state) {
-        QSaveFile file(path);
-        file.open(QIODevice::WriteOnly);
-        paint(file, grid);
-        commitSaveFile(file, nullptr);
-    }
-}
-
-void straightSvg(benchmark::State &state, BenchDesign which)
-{
-    straight(state, which, "dial.svg", [](QIODevice &file, TGridHelper &grid) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setResolution(2540);
-        const int units = int(std::lround(DiameterMm * 100));
-        svg.setSize(QSize(units, units));
-        svg.setViewBox(QRectF(0, 0, LayoutUnits, LayoutUnits));
-        QPainter painter(&svg);
-        drawStraight(grid, painter);
-    });
-}
-
-void straightPdf(benchmark::State &state, BenchDesign which)
-{
-    straight(state, which, "dial.pdf", [](QIODevice &file, TGridHelper &grid) {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(1200);
-        const int points = int(std::ceil(DiameterMm / 25.4 * 72));
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QSize(points, points), QString(), QPageSize::ExactMatch),
-                        QPageLayout::Portrait, QMarginsF()));
-        QPainter painter(&pdf);
-        const qreal side = DiameterMm / 25.4 * 1200;
-        painter.scale(side / LayoutUnits, side / LayoutUnits);
-        drawStraight(grid, painter);
-    });
+    TGridHelper straightGrid = benchGrid(which);
+    DialOutputOptions options;
+    options.diameterMm = DiameterMm;
+    measureInTurns(
+        state,
+        [&] {
+            if (!writeDialFile(grid, ours, options, nullptr))
+                state.SkipWithError("export failed");
+        },
+        [&] {
+            QSaveFile file(plain);
+            file.open(QIODevice::WriteOnly);
+            paint(file, straightGrid);
+            commitSaveFile(file, nullptr);
+        });
 }
 
 // What saving durably costs beside a plain write, for a file the size of an SVG dial.
@@ -120,14 +127,12 @@ const bool registered = [] {
                                      LabelMode::Text)
             ->Unit(benchmark::kMillisecond)
             ->Apply(comparedRepetitions);
-        benchmark::RegisterBenchmark(("svg-straight/" + design).c_str(), straightSvg, which)
+        benchmark::RegisterBenchmark(("svg-in-turns/" + design).c_str(), exportAgainstStraight,
+                                     which, "svg", paintSvg)
             ->Unit(benchmark::kMillisecond)
             ->Apply(comparedRepetitions);
-        benchmark::RegisterBenchmark(("pdf/" + design).c_str(), exportVector, which, "pdf",
-                                     LabelMode::Text)
-            ->Unit(benchmark::kMillisecond)
-            ->Apply(comparedRepetitions);
-        benchmark::RegisterBenchmark(("pdf-straight/" + design).c_str(), straightPdf, which)
+        benchmark::RegisterBenchmark(("pdf-in-turns/" + design).c_str(), exportAgainstStraight,
+                                     which, "pdf", paintPdf)
             ->Unit(benchmark::kMillisecond)
             ->Apply(comparedRepetitions);
     }
