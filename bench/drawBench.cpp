@@ -29,56 +29,53 @@ void drawOnce(TDialScene &scene, QPainter &painter, Renderer renderer)
         drawFused(scene, canvas);
 }
 
-QImage drawnImage(BenchDesign which, Renderer renderer, const QSize &size)
+// A dial laid out for `size` and an antialiased image to draw it on, as the window draws.
+struct DrawTarget
 {
-    TDialScene scene = benchScene(which);
-    scene.updateSize(float(size.width()), float(size.height()));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    drawOnce(scene, painter, renderer);
-    return image;
+    DrawTarget(TDialScene dial, const QSize &size)
+        : scene(std::move(dial))
+        , image(size, QImage::Format_ARGB32_Premultiplied)
+    {
+        scene.updateSize(float(size.width()), float(size.height()));
+        image.fill(Qt::transparent);
+        painter.begin(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    }
+
+    TDialScene scene;
+    QImage image;
+    QPainter painter;
+};
+
+QImage drawnImage(BenchDesign which, Renderer renderer)
+{
+    DrawTarget target(benchScene(which), WindowSize);
+    drawOnce(target.scene, target.painter, renderer);
+    target.painter.end();
+    return target.image;
 }
 
-// The whole dial drawn straight onto an image, every mark and label rasterised, by the
-// renderer or by the fused one it is measured against.
-void redraw(benchmark::State &state, BenchDesign which, Renderer renderer, int width, int height)
+// The whole dial drawn straight onto an image, every mark and label rasterised.
+void redraw(benchmark::State &state, BenchDesign which, int width, int height)
 {
-    if (drawnImage(which, renderer, QSize(width, height))
-        != drawnImage(which, Renderer::Split, QSize(width, height))) {
-        state.SkipWithError("the fused renderer draws other pixels");
-        return;
-    }
-    TDialScene scene = benchScene(which);
-    scene.updateSize(float(width), float(height));
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    DrawTarget target(benchScene(which), QSize(width, height));
     for (auto _ : state)
-        drawOnce(scene, painter, renderer);
+        drawOnce(target.scene, target.painter, Renderer::Split);
 }
 
 // The renderer against the fused one, drawing the same dial in turns.
 void redrawPaired(benchmark::State &state, BenchDesign which)
 {
-    if (drawnImage(which, Renderer::Fused, WindowSize)
-        != drawnImage(which, Renderer::Split, WindowSize)) {
+    if (drawnImage(which, Renderer::Fused) != drawnImage(which, Renderer::Split)) {
         state.SkipWithError("the fused renderer draws other pixels");
         return;
     }
-    TDialScene scene = benchScene(which);
-    scene.updateSize(float(WindowSize.width()), float(WindowSize.height()));
-    QImage image(WindowSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    DrawTarget target(benchScene(which), WindowSize);
     // In runs of a few draws each, so that each renderer works as it does on its own, from
     // caches of its own making.
     measureInTurns(
-        state, [&] { drawOnce(scene, painter, Renderer::Split); },
-        [&] { drawOnce(scene, painter, Renderer::Fused); }, 8);
+        state, [&] { drawOnce(target.scene, target.painter, Renderer::Split); },
+        [&] { drawOnce(target.scene, target.painter, Renderer::Fused); }, 8);
 }
 
 // A paint of the window when nothing changed since the last one: the frame it keeps, copied to
@@ -124,19 +121,14 @@ void redrawVu(benchmark::State &state, bool dressed)
     } else {
         design.texts.clear();
     }
-    TDialScene scene = dialScene(design);
-    scene.updateSize(float(WindowSize.width()), float(WindowSize.height()));
-    QImage image(WindowSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    DrawTarget target(dialScene(design), WindowSize);
     for (auto _ : state)
-        drawOnce(scene, painter, Renderer::Split);
+        drawOnce(target.scene, target.painter, Renderer::Split);
 }
 
-void register900(const std::string &name, BenchDesign which, Renderer renderer)
+void register900(const std::string &name, BenchDesign which)
 {
-    benchmark::RegisterBenchmark(name.c_str(), redraw, which, renderer, WindowSize.width(),
+    benchmark::RegisterBenchmark(name.c_str(), redraw, which, WindowSize.width(),
                                  WindowSize.height())
         ->Unit(benchmark::kMillisecond)
         ->Apply(comparedRepetitions)
@@ -145,15 +137,14 @@ void register900(const std::string &name, BenchDesign which, Renderer renderer)
 
 const bool registered = [] {
     for (BenchDesign which : BenchDesigns) {
-        register900(std::string("redraw/") + benchDesignName(which) + "/900x550", which,
-                    Renderer::Split);
+        register900(std::string("redraw/") + benchDesignName(which) + "/900x550", which);
         const std::string big = std::string("redraw/") + benchDesignName(which) + "/2048x2048";
-        benchmark::RegisterBenchmark(big.c_str(), redraw, which, Renderer::Split, 2048, 2048)
+        benchmark::RegisterBenchmark(big.c_str(), redraw, which, 2048, 2048)
             ->Unit(benchmark::kMillisecond)
             ->Apply(comparedRepetitions)
             ->MinTime(0.2);
     }
-    register900("redraw/rich/900x550", BenchDesign::Rich, Renderer::Split);
+    register900("redraw/rich/900x550", BenchDesign::Rich);
     for (BenchDesign which : {BenchDesign::Default, BenchDesign::Dense, BenchDesign::Rich}) {
         const std::string paired = std::string("redraw-paired/") + benchDesignName(which)
             + "/900x550";
