@@ -53,8 +53,7 @@ public:
         if (value == 0)
             value = 0;
         const double halves = std::ldexp(value, RealDecimals + 1);
-        const bool exactHalf = halves == std::floor(halves)
-            && std::ldexp(value, RealDecimals) != std::floor(std::ldexp(value, RealDecimals));
+        const bool exactHalf = std::abs(std::fmod(halves, 2)) == 1;
         if (!(std::abs(value) < 1e15) || exactHalf) {
             QByteArray text = QByteArray::number(value, 'f', RealDecimals);
             while (text.endsWith('0') && !text.endsWith(".0"))
