@@ -275,9 +275,12 @@ private:
         sub = laneSum(sumSub);
         up = laneSum(sumUp);
 #endif
+        // The row's left neighbours start PixelBytes before it (zeros for the first pixel), so
+        // the index is taken from the row's start pointer, never as an unsigned i - PixelBytes.
+        const unsigned char *left = m_row - PixelBytes;
         for (; i < m_bytes; ++i) {
             none += absoluteByte(m_row[i]);
-            sub += absoluteByte(static_cast<unsigned char>(m_row[i] - m_row[i - PixelBytes]));
+            sub += absoluteByte(static_cast<unsigned char>(m_row[i] - left[i]));
             up += absoluteByte(static_cast<unsigned char>(m_row[i] - m_above[i]));
         }
         if (none <= sub && none <= up)
