@@ -2,8 +2,7 @@
 # Both first install whatever Debian packages are missing.
 
 BUILD_DIR    ?= build
-SAN_DIR      ?= build-sanitize
-FUZZ_DIR     ?= build-fuzz
+SAN_DIR      ?= build-clang
 FUZZ_SECONDS ?= 60
 BUILD_TYPE   ?= RelWithDebInfo
 # Warnings stop the build in continuous integration (.ci/run passes WERROR=ON); left unset,
@@ -17,7 +16,7 @@ PREFIX       ?= /usr/local
 # DXF files are written with dxflib; single-stroke labels use the Hershey fonts, read with
 # libhersheyfont. Scans given as PDF pages are drawn with poppler's Qt binding.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libbenchmark-dev zlib1g-dev \
-            libdeflate-dev libdxflib-dev libhersheyfont-dev hershey-fonts-data libpoppler-qt6-dev \
+            libdeflate-dev libdxflib-dev lld libhersheyfont-dev hershey-fonts-data libpoppler-qt6-dev \
             fonts-dejavu-core fonts-liberation
 # The tests read printed and exported PDF pages back with poppler's pdftocairo. The URW fonts
 # are on most desktops (Ghostscript brings them); fontconfig answers some missing families with
@@ -31,7 +30,8 @@ TEST_PACKAGES := poppler-utils fonts-urw-base35 desktop-file-utils appstream sha
 FORMAT_PACKAGES := clang-format
 
 
-.PHONY: all deps test-deps fuzz-deps format-deps configure build run install test test-sanitize fuzz \
+.PHONY: all deps test-deps fuzz-deps format-deps configure build run install test sanitize-configure \
+        test-sanitize fuzz \
         bench format format-check clean
 
 all: build
@@ -58,10 +58,15 @@ install: build
 test: build test-deps
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps test-deps
-	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_BENCH=OFF \
-	    $(WERROR_FLAG)
+# The same tests built by clang with AddressSanitizer and UndefinedBehaviorSanitizer, in the
+# tree that also builds the fuzzer, so the libraries are compiled once for both. -O1 keeps the
+# checks and asserts and runs the tests several times faster than -O0.
+sanitize-configure: deps test-deps fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQUORVEL_SANITIZE=ON -DQUORVEL_FUZZ=ON \
+	    -DQUORVEL_BUILD_BENCH=OFF $(WERROR_FLAG)
+
+test-sanitize: sanitize-configure
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -70,15 +75,13 @@ fuzz-deps:
 
 # The project-file reader under libFuzzer and ASan, seeded with real project files and with
 # seeds that use the newer parameters.
-fuzz: deps fuzz-deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target projectFileFuzzer
-	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
-	cp tests/fixtures/projects/*.kvorn tests/fuzz/seeds/*.kvorn $(FUZZ_DIR)/corpus/
-	$(FUZZ_DIR)/bin/projectFileFuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+fuzz: sanitize-configure
+	cmake --build $(SAN_DIR) -j $(JOBS) --target projectFileFuzzer
+	rm -rf $(SAN_DIR)/corpus && mkdir -p $(SAN_DIR)/corpus
+	cp tests/fixtures/projects/*.kvorn tests/fuzz/seeds/*.kvorn $(SAN_DIR)/corpus/
+	$(SAN_DIR)/bin/projectFileFuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	    -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus
+	    -artifact_prefix=$(SAN_DIR)/ $(SAN_DIR)/corpus
 
 # In-process measurements with their ratios, then whole processes compared.
 bench: build
@@ -101,4 +104,4 @@ format-check: format-deps
 
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR)
