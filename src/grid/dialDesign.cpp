@@ -52,9 +52,10 @@ LabelFormat labelFormatOf(const RingDesign &d)
     f.end = d.labelEnd;
     f.decimals = wholeOf(d.labelDecimals, 0, 3);
     f.style = choiceOf(d.labelStyle, LabelStyle::Si);
-    f.texts = parseTextList(d.labelTexts);
-    f.prefix = d.labelPrefix.left(MaxAffixLength);
-    f.suffix = d.labelSuffix.left(MaxAffixLength);
+    // Drawn as a file would read them: without control characters, cut at their limits.
+    f.texts = parseTextList(withoutControlCharacters(d.labelTexts));
+    f.prefix = withoutControlCharacters(d.labelPrefix).left(MaxAffixLength);
+    f.suffix = withoutControlCharacters(d.labelSuffix).left(MaxAffixLength);
     f.plus = d.labelPlus;
     f.decimalComma = d.decimalComma;
     f.every = wholeOf(d.labelEvery, 1, 50);
@@ -160,8 +161,8 @@ DialFace faceOf(const DialDesign &d)
 FaceText faceTextOf(const TextDesign &t, const RingDesign &ring1, const QString &labelFont)
 {
     FaceText text;
-    text.lines = faceTextLines(t.text.left(MaxTextLength));
-    const QString font = trimControlAndBlanks(t.fontName);
+    text.lines = faceTextLines(withoutControlCharacters(t.text).left(MaxTextLength));
+    const QString font = withoutControlCharacters(trimControlAndBlanks(t.fontName));
     text.family = font.isEmpty() ? labelFont : font;
     text.size = float(t.size);
     text.colour = t.colour.value_or(ring1.labelColor);
