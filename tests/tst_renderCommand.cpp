@@ -10,6 +10,7 @@
 #include "main.h"
 #include "projectFile.h"
 #include "renderRun.h"
+#include "scaleLaw.h"
 #include "tinyVolume.h"
 
 #include <QSvgRenderer>
@@ -281,6 +282,27 @@ private slots:
                               "the first 16",
                               "quorvel-render: warning: ring 2: a ring cannot follow itself; the "
                               "link is ignored"}));
+    }
+
+    // A file's values beyond a limit, or with control characters, are read in part and draw;
+    // the warning names each line and what it lost.
+    void warnsOfWhatAFileLoses()
+    {
+        const QString project = out("cut.kvorn");
+        writeFileBytes(project,
+                       encodeProjectText({"edLabelPrefix=" + QString(17, u'x'),
+                                          "edLabelSuffix=k" + QString(QChar(7)) + "m"}));
+        const Run run = render({project, QStringLiteral("-o"), out("cut.svg")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.startsWith("quorvel-render: warning: " + project
+                                    + ": 2 lines taken in part: edLabelPrefix (line 1): 17 "
+                                      "characters, the first 16 kept, edLabelSuffix (line 2): "
+                                      "control character \\u0007 dropped\n"),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QChar(7)));
+        const QByteArray svg = readFileBytes(out("cut.svg"));
+        QVERIFY(svg.contains(">" + QByteArray(16, 'x') + "5km<"));
+        QVERIFY(!svg.contains(QByteArray(17, 'x')));
     }
 
     // Each --set draws as the same line applied after the preset and the project file.
@@ -578,6 +600,23 @@ private slots:
         QTest::newRow("--set 17 bands") << QStringList{
             set, QStringLiteral("edBands=") + QStringList(17, "0,1,#E00000").join(u';'), o,
             png} << 2 << "edBands: 17 bands are given; a ring draws the first 16";
+        QStringList values;
+        for (int i = 0; i <= MaxValueItems; ++i)
+            values << QString::number(i);
+        QTest::newRow("--set the 201st mark value")
+            << QStringList{set, "edMarkValues=" + values.join(u','), o, png} << 2
+            << "edMarkValues: at most 200 values, not 201: 0,1,2";
+        QTest::newRow("--set a 65-character text")
+            << QStringList{set, QStringLiteral("edTextCount=1"),
+                           set, "text1.edText=" + QString(65, u'x'),
+                           o,   png}
+            << 2 << "text1.edText: at most 64 characters, not 65: xxx";
+        QTest::newRow("--set a 17-character prefix")
+            << QStringList{set, "edLabelPrefix=" + QString(17, u'x'), o, png} << 2
+            << "edLabelPrefix: at most 16 characters, not 17: xxx";
+        QTest::newRow("--set a control character in a font")
+            << QStringList{set, "edFontName=Sans" + QString(QChar(0x1B)) + "[31m", o, png} << 2
+            << "edFontName: control character \\u001B not allowed: ";
         QTest::newRow("--set values with semicolons")
             << QStringList{set, QStringLiteral("edMarkValues=1;2;3"), o, png} << 2
             << "edMarkValues: not numbers separated by commas: 1;2;3";

@@ -285,9 +285,25 @@ bool TFormMain::loadProject(const QString &path, QString *error)
     QString details;
     if (!unread.isEmpty()) {
         what += QStringLiteral(". ") + unreadLinesText(unread, StatusLinesShown);
-        details = tr("Lines of %1 not understood:").arg(name);
-        for (const UnreadLine &line : unread)
-            details += tr("\nline %1: %2").arg(line.number).arg(line.text.left(DetailLineLength));
+        QStringList notUnderstood;
+        QStringList inPart;
+        for (const UnreadLine &line : unread) {
+            if (line.cut.isEmpty())
+                notUnderstood
+                    << tr("line %1: %2").arg(line.number).arg(line.text.left(DetailLineLength));
+            else
+                inPart << tr("line %1: %2: %3")
+                              .arg(line.number)
+                              .arg(splitProjectLine(line.text).name.left(DetailLineLength),
+                                   line.cut);
+        }
+        QStringList blocks;
+        if (!notUnderstood.isEmpty())
+            blocks << tr("Lines of %1 not understood:").arg(name) + u'\n'
+                    + notUnderstood.join(u'\n');
+        if (!inPart.isEmpty())
+            blocks << tr("Lines of %1 taken in part:").arg(name) + u'\n' + inPart.join(u'\n');
+        details = blocks.join(QStringLiteral("\n\n"));
     }
     reportDesignChange(what, details);
     return true;

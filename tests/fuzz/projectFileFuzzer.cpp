@@ -5,9 +5,9 @@
 // excepted: no encoding can hold those). Each line given as a --set must not crash, nor must the
 // pointer's angle table. The strict check of single values must never crash either, and must
 // take every value a file is written with (but for lists kept as typed), or --set could not
-// repeat what a saved file holds. Naming the lines not understood and checking what the design
-// cannot hold must never crash, and a file written from a design state must draw in the font
-// that state draws in.
+// repeat what a saved file holds; no text read holds a control character. Naming the lines not
+// understood and checking what the design cannot hold must never crash, and a file written from a
+// design state must draw in the font that state draws in.
 
 #include "designCheck.h"
 #include "dialScene.h"
@@ -82,16 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
     }
 
-    // Band and value lists, calibration tables and logos are kept as typed, items the drawing
-    // skips and images it cannot read included; the strict check refuses those on purpose.
+    // Band, value and label lists, calibration tables and logos are kept as typed, items the
+    // drawing skips or cuts and images it cannot read included; the strict check refuses
+    // those on purpose. Other texts are read without control characters and within their
+    // limits, so the check takes them.
     for (const DialParameter *p : projectFileOrder()) {
         const bool keptAsTyped = p->kind == ValueKindId::BandList
             || p->kind == ValueKindId::NumberList || p->kind == ValueKindId::PointTable
-            || p->kind == ValueKindId::ImageData;
-        for (int i = 0; i < itemCount(design, p->item); ++i)
-            if (!keptAsTyped
-                && !checkProjectValue({p, i}, projectValueText(*p, design, i), nullptr))
+            || p->kind == ValueKindId::ImageData || p->kind == ValueKindId::TextList;
+        for (int i = 0; i < itemCount(design, p->item); ++i) {
+            const QString written = projectValueText(*p, design, i);
+            if (!keptAsTyped && !checkProjectValue({p, i}, written, nullptr))
                 std::abort();
+            // No text a design reads holds a control character.
+            if (p->kind == ValueKindId::TextList && holdsControlCharacter(written))
+                std::abort();
+        }
     }
     for (const RingDesign &ring : design.rings)
         if (QString::fromUtf8(ring.fontName.toUtf8()) != ring.fontName)
