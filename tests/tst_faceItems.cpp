@@ -462,8 +462,8 @@ private slots:
         QCOMPARE(message, error);
     }
 
-    // A text or logo the design lacks is refused with a hint; a long text is cut as files cut
-    // it.
+    // A text or logo the design lacks is refused with a hint; a text beyond its limit is
+    // refused, naming it.
     void itemsTheDesignLacks()
     {
         DesignState state = initialDesignState(defaultDialPreset().design);
@@ -473,7 +473,9 @@ private slots:
                  QStringLiteral("text2.edText: the design has no text 2; add texts with "
                                 "edTextCount=2"));
         QVERIFY(applySetting(QStringLiteral("edTextCount=1"), state, &error));
-        QVERIFY(applySetting("text1.edText=" + QString(100, u'x'), state, &error));
+        QVERIFY(!applySetting("text1.edText=" + QString(100, u'x'), state, &error));
+        QCOMPARE(error, "text1.edText: at most 64 characters, not 100: " + QString(100, u'x'));
+        QVERIFY(applySetting("text1.edText=" + QString(MaxTextLength, u'x'), state, &error));
         QCOMPARE(state.design.texts.front().text.size(), MaxTextLength);
     }
 };
