@@ -713,10 +713,11 @@ private slots:
                                 QStringLiteral("--size"), QStringLiteral("2048"),
                                 QStringLiteral("-o"), path});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err,
-                 QStringLiteral("quorvel-render: Can not write the image \"%1\": the disk is "
-                                "full.\n")
-                     .arg(path));
+        // After the warnings a design this dense earns, the one line of the error.
+        const QString error = QStringLiteral("quorvel-render: Can not write the image \"%1\": "
+                                             "the disk is full.\n")
+                                  .arg(path);
+        QVERIFY2(run.err.endsWith(error), qPrintable(run.err));
         QCOMPARE(readFileBytes(path), QByteArray("old picture"));
     }
 
