@@ -9,7 +9,6 @@
 #include "projectFile.h"
 #include "recordingCanvas.h"
 #include "tinyVolume.h"
-#include "tinyVolume.h"
 
 #include <QtTest>
 #include <QXmlStreamReader>
