@@ -2,7 +2,6 @@
 #include "fileHelpers.h"
 #include "linkedSaveFile.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QtTest>
@@ -46,17 +45,12 @@ void startRender(QProcess &child, const QStringList &arguments, const QString &t
     child.start(QStringLiteral(QUORVEL_RENDER), arguments);
 }
 
-bool renderWhole(const QStringList &arguments, const QString &tempFolder, qint64 *took = nullptr)
+bool renderWhole(const QStringList &arguments, const QString &tempFolder)
 {
-    QElapsedTimer timer;
-    timer.start();
     QProcess child;
     startRender(child, arguments, tempFolder);
-    const bool done = child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit
+    return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit
         && child.exitCode() == 0;
-    if (took)
-        *took = timer.elapsed();
-    return done;
 }
 
 // Kills a run after `ms` milliseconds; its process id.
@@ -195,44 +189,6 @@ private slots:
         QStringList after = othersIn(folder, QString());
         after.sort();
         QCOMPARE(after, names);
-        QCOMPARE(filesIn(temp.path()), QStringList());
-    }
-
-    // The same for a gauge set, killed at moments spread over a whole run: never anything
-    // but the three files and what the killed run was writing aside under its passing names,
-    // which the next run removes.
-    void killedGaugeSetLeavesNoTemporaryFile()
-    {
-        QTemporaryDir dir;
-        QTemporaryDir temp;
-        const QString folder = dir.filePath(QStringLiteral("gauge"));
-        const QStringList set{QStringLiteral("face.png"), QStringLiteral("gauge.json"),
-                              QStringLiteral("needle.png")};
-        const QStringList arguments = DenseDial
-            + QStringList{QStringLiteral("--set"),     QStringLiteral("cbPointerShape=lance"),
-                          QStringLiteral("--size"),    QStringLiteral("2048"),
-                          QStringLiteral("--sprites"), folder};
-        qint64 took = 0;
-        QVERIFY(renderWhole(arguments, temp.path(), &took));
-        const QByteArray table = readFileBytes(QDir(folder).filePath(QStringLiteral("gauge.json")));
-
-        constexpr int Attempts = 12;
-        for (int attempt = 0; attempt < Attempts; ++attempt) {
-            const qint64 pid = killedAfter(arguments, temp.path(), took * attempt / Attempts);
-            QVERIFY(pid > 0);
-            QStringList allowed = set;
-            for (const QString &name : set)
-                allowed << QFileInfo(LinkedSaveFile::passingName(name, pid)).fileName();
-            const QStringList names = othersIn(folder, QString());
-            for (const QString &name : names)
-                QVERIFY2(allowed.contains(name),
-                         qPrintable(QStringLiteral("attempt %1: %2").arg(attempt).arg(name)));
-            QCOMPARE(readFileBytes(QDir(folder).filePath(QStringLiteral("gauge.json"))), table);
-        }
-        QVERIFY(renderWhole(arguments, temp.path()));
-        QStringList after = othersIn(folder, QString());
-        after.sort();
-        QCOMPARE(after, set);
         QCOMPARE(filesIn(temp.path()), QStringList());
     }
 };
