@@ -689,9 +689,10 @@ private slots:
             sixteen << QStringLiteral("%1,%2,#E00000").arg(i).arg(i + 1);
         QTest::newRow("16 bands") << QStringList{"edBands=" + sixteen.join(u';')} << QString();
         const QString seventeen = sixteen.join(u';') + QStringLiteral(";20,30,#00A000");
+        // The value echoed as every refusal echoes it: its first 80 characters.
         QTest::newRow("17 bands") << QStringList{"edBands=" + seventeen}
                                   << "edBands: 17 bands are given; a ring draws the first 16: "
-                + seventeen;
+                + seventeen.left(80) + QChar(0x2026);
     }
     void settingsThatCannotHold()
     {

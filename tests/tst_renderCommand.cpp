@@ -636,6 +636,23 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--colour"), QStringLiteral("red")} << 2
             << "Unknown option 'colour'";
+        // A value is echoed on the one line, at most 80 characters of it, escaped.
+        const QString eighty(80, u'7');
+        QTest::newRow("a value of 100,000 characters")
+            << QStringList{QStringLiteral("--set"),
+                           QStringLiteral("edGridCount=") + QString(100000, u'7'), o, png}
+            << 2 << QStringLiteral(": ") + eighty + QChar(0x2026);
+        QTest::newRow("a value with a line break and an escape sequence")
+            << QStringList{QStringLiteral("--set"), QStringLiteral("edGridCount=1\n\x1b[31m2\t"), o,
+                           png}
+            << 2 << QStringLiteral(": 1\\n\\u001b[31m2\\t");
+        QTest::newRow("a key of 1,000 characters")
+            << QStringList{QStringLiteral("--set"), QString(1000, u'k') + QStringLiteral("=1"), o,
+                           png}
+            << 2 << QStringLiteral("unknown key ") + QString(80, u'k') + QChar(0x2026);
+        QTest::newRow("a size of 100,000 characters")
+            << QStringList{QStringLiteral("--size"), QString(100000, u'7'), o, png} << 2
+            << QStringLiteral("not \"") + eighty + QChar(0x2026) + u'"';
     }
     void refuses()
     {
@@ -707,29 +724,66 @@ private slots:
         QVERIFY(!QFile::exists(out("never.png")));
     }
 
-    // A write that fails half-way leaves the file that was there.
+    // A write that fails for want of space, at once or half-way, says the disk is full and
+    // names the file; the file that was there stays.
     void keepsTheOldOutputOnAFullDisk_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("png") << "dial.png";
-        QTest::newRow("svg") << "dial.svg";
-        QTest::newRow("pdf") << "dial.pdf";
+        QTest::addColumn<bool>("midway"); // the disk fills up while the file is written
+        for (const char *name : {"dial.png", "dial.svg", "dial.pdf", "dial.dxf"}) {
+            QTest::addRow("%s on a full disk", name) << QString::fromLatin1(name) << false;
+            QTest::addRow("%s filling the disk", name) << QString::fromLatin1(name) << true;
+        }
     }
     void keepsTheOldOutputOnAFullDisk()
     {
         QFETCH(QString, name);
-        TinyVolume volume(64);
+        QFETCH(bool, midway);
+        TinyVolume volume(midway ? 16 : 64);
         if (!volume.isMounted())
             QSKIP("cannot mount a small file system here");
         const QString path = volume.path(name);
         writeFileBytes(path, "old picture");
-        volume.fill();
-        const Run run = render(
-            {QStringLiteral("--preset"), QStringLiteral("Grid 360"), QStringLiteral("-o"), path});
+        if (!midway)
+            volume.fill();
+        const Run run = render({QStringLiteral("--preset"), QStringLiteral("Grid 360"),
+                                QStringLiteral("--set"), QStringLiteral("edGridCount=50"),
+                                QStringLiteral("--set"), QStringLiteral("edDividersCount=50"),
+                                QStringLiteral("--size"), QStringLiteral("2048"),
+                                QStringLiteral("-o"), path});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(path) && run.err.contains(QStringLiteral("No space left")),
-                 qPrintable(run.err));
+        // After the warnings a design this dense earns, the one line of the error.
+        const QString error = QStringLiteral("quorvel-render: Can not write the image \"%1\": "
+                                             "the disk is full.\n")
+                                  .arg(path);
+        QVERIFY2(run.err.endsWith(error), qPrintable(run.err));
         QCOMPARE(readFileBytes(path), QByteArray("old picture"));
+    }
+
+    // Qt's own warnings (here, of an SVG logo that names a paint it does not hold) are shown
+    // only when asked for; the tool's own messages always are.
+    void showsQtWarningsWhenAsked_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("quiet") << false;
+        QTest::newRow("verbose") << true;
+    }
+    void showsQtWarningsWhenAsked()
+    {
+        QFETCH(bool, verbose);
+        const QString logo = out("warns.svg");
+        writeFileBytes(logo,
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                       "height=\"10\"><rect width=\"10\" height=\"10\" "
+                       "fill=\"url(#nowhere)\"/></svg>");
+        QStringList arguments{QStringLiteral("--set"), QStringLiteral("edLogoCount=1"),
+                              QStringLiteral("--set"), QStringLiteral("logo1.edLogoFile=") + logo,
+                              QStringLiteral("-o"),    out("logo.png")};
+        if (verbose)
+            arguments << QStringLiteral("--verbose");
+        const Run run = render(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err.contains(QStringLiteral("nowhere")), verbose);
     }
 };
 

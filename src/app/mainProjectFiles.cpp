@@ -5,11 +5,11 @@
 
 #include "dialDocument.h"
 #include "dialPresets.h"
+#include "linkedSaveFile.h"
 #include "mnemonics.h"
 #include "parameterPanel.h"
 #include "platforms.h"
 #include "projectFile.h"
-#include "saveFile.h"
 #include "unitOptions.h"
 
 #include <QAction>
@@ -257,9 +257,10 @@ void TFormMain::openFromCommandLine(const QStringList &arguments)
 
 bool TFormMain::saveProject(const QString &path, QString *error)
 {
-    // Written aside and moved into place, so a failed save leaves the old file intact.
+    // Written aside and moved into place, so a failed save leaves the old file intact, and a
+    // save cut short leaves nothing beside it.
     QString reason;
-    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_document->state())), &reason)) {
+    if (!writeFileLinked(path, encodeProjectText(projectLines(m_document->state())), &reason)) {
         if (error)
             *error = tr("Can not save the project \"%1\": %2").arg(path, reason);
         return false;

@@ -186,8 +186,11 @@ bool writeVector(const QString &path, double diameterMm, QString *error, TOutput
     if (!file.open(&reason))
         return fail(reason);
     if (!paint(file.device())) {
+        // A full disk stops the drawing as surely as a painter that cannot start.
+        const QString failure = file.failure();
         file.cancel();
-        return fail(QStringLiteral("the drawing could not be started."));
+        return fail(failure.isEmpty() ? QStringLiteral("the drawing could not be started.")
+                                      : failure);
     }
     if (!file.commit(&reason))
         return fail(reason);

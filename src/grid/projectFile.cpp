@@ -6,6 +6,7 @@
 #include "rounding.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
+#include "shownValue.h"
 #include "trimming.h"
 
 #include <QFile>
@@ -135,6 +136,17 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
     setValueAt(design, {&parameter, index}, parameter.valueKind().read(parameter, text));
 }
 
+namespace {
+
+// Every refusal of a value a user typed reads "key: what is wrong: value", the value shown as
+// shownValue() shows it, so that none can flood or split the one-line message.
+QString valueRefusal(const QString &key, const QString &problem, const QString &value)
+{
+    return QStringLiteral("%1: %2: %3").arg(key, problem, shownValue(value));
+}
+
+} // namespace
+
 bool checkProjectValue(const DialKey &key, const QString &value, QString *error)
 {
     QString hint;
@@ -146,7 +158,7 @@ bool checkProjectValue(const DialKey &key, const QString &value, QString *error)
     if (problem.isEmpty())
         return true;
     if (error)
-        *error = QStringLiteral("%1: %2: %3").arg(dialKeyText(key), problem, value) + hint;
+        *error = valueRefusal(dialKeyText(key), problem, value) + hint;
     return false;
 }
 
@@ -326,11 +338,12 @@ bool lineUnderstood(const QString &line, const std::vector<int> &counts, QString
     return true;
 }
 
-// A line as a message names it: a long value, such as a logo's image, is cut.
+// A line as a message names it: a long value, such as a logo's image, is cut, and control
+// characters are shown as escapes.
 QString shownLine(const QString &text)
 {
     constexpr qsizetype Most = 40;
-    return text.size() > Most ? text.left(Most) + QChar(0x2026) : text;
+    return shownValue(text, Most);
 }
 
 } // namespace
@@ -409,7 +422,7 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
     };
     const ProjectLine line = splitProjectLine(setting);
     if (line.name.isEmpty())
-        return refuse(QStringLiteral("--set needs KEY=VALUE: %1").arg(setting));
+        return refuse(QStringLiteral("--set needs KEY=VALUE: %1").arg(shownValue(setting)));
     if (const ItemList *list = listCountedBy(line.name)) {
         target->countOf = list;
         bool ok = false;
@@ -419,7 +432,7 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
                               .arg(line.name, QLatin1String(list->prefix))
                               .arg(list->minCount)
                               .arg(list->maxCount)
-                              .arg(line.value));
+                              .arg(shownValue(line.value)));
         return true;
     }
     if (line.name.endsWith(QLatin1String(LogoFileName))) {
@@ -427,7 +440,7 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
             + QStringLiteral(".edLogoData");
         const ParsedKey key = parseDialKey(data);
         if (!key.parameter || key.index < 0 || key.parameter->item != ItemType::Logo)
-            return refuse(QStringLiteral("unknown key %1").arg(line.name));
+            return refuse(QStringLiteral("unknown key %1").arg(shownValue(line.name)));
         target->key = {key.parameter, key.index};
         target->prefixed = true;
         target->logoFile = true;
@@ -437,7 +450,7 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
     }
     const ParsedKey key = parseDialKey(line.name);
     if (key.index < 0 || !key.parameter)
-        return refuse(QStringLiteral("unknown key %1").arg(line.name));
+        return refuse(QStringLiteral("unknown key %1").arg(shownValue(line.name)));
     target->key = {key.parameter, key.index};
     target->prefixed = key.prefixed;
     return checkProjectValue(target->key, line.value, error);
@@ -491,7 +504,7 @@ bool applySetting(const QString &setting, DesignState &state, QString *error, bo
     const QString cannotHold = valueCannotHold(after.design, target.key);
     if (!cannotHold.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1: %2: %3").arg(line.name, cannotHold, line.value);
+            *error = valueRefusal(line.name, cannotHold, line.value);
         return false;
     }
     state = std::move(after);
