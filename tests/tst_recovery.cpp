@@ -394,7 +394,7 @@ private slots:
         w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
         QVERIFY(failed.wait());
         QVERIFY(sign->isVisibleTo(&w));
-        QVERIFY2(sign->toolTip().contains(QDir::toNativeSeparators(folder)),
+        QVERIFY2(sign->toolTip().contains(QDir::toNativeSeparators(folder).toHtmlEscaped()),
                  qPrintable(sign->toolTip()));
         w.statusBar()->showMessage(QStringLiteral("Saved elsewhere"));
         w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));

@@ -40,11 +40,13 @@ void TFormMain::startRecovery()
     m_unprotectedSign->hide();
     connect(m_recovery, &TDesignRecovery::failed, this, [this](const QString &text) {
         showStatus(text);
+        // As paragraphs, which a tooltip wraps: the copy's path makes a long line.
         m_unprotectedSign->setToolTip(
-            tr("%1.\nShould Quorvel end unexpectedly, the unsaved changes would be lost. They "
-               "are kept again once a copy can be written in the folder %2, or once the design "
-               "is saved.")
-                .arg(text, QDir::toNativeSeparators(m_recovery->folder())));
+            tr("<p>%1.</p><p>Should Quorvel end unexpectedly, the unsaved changes would be lost. "
+               "They are kept again once a copy can be written in the folder %2, or once the "
+               "design is saved.</p>")
+                .arg(text.toHtmlEscaped(),
+                     QDir::toNativeSeparators(m_recovery->folder()).toHtmlEscaped()));
         m_unprotectedSign->show();
     });
     connect(m_recovery, &TDesignRecovery::recovered, m_unprotectedSign, &QWidget::hide);
