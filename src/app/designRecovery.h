@@ -41,7 +41,7 @@ public:
 
 signals:
     void written(const QString &path);
-    // Writing the copy failed; said once until a write succeeds again.
+    // Writing the copy failed; said once until recovered().
     void failed(const QString &reason);
     // The changes are kept again, or there are none left to keep, after a failed write.
     void recovered();
