@@ -199,10 +199,10 @@ std::optional<DialPlate> plateOf(const DialDesign &d)
     return plate;
 }
 
-FaceLogo faceLogoOf(const LogoDesign &l)
+FaceLogo faceLogoOf(const LogoDesign &l, std::shared_ptr<const LogoImage> image)
 {
     FaceLogo logo;
-    logo.image = LogoImage::fromBase64(l.data);
+    logo.image = std::move(image);
     logo.radius = float(l.radius);
     logo.angle = float(l.angle);
     logo.width = float(l.width);
@@ -674,9 +674,14 @@ void applyDesign(const DesignState &state, TDialScene &scene)
     for (const TextDesign &t : dial.texts)
         texts.push_back(faceTextOf(t, dial.rings.front(), state.labelFont));
     scene.setTexts(std::move(texts));
-    std::vector<FaceLogo> logos;
+    // The design's pictures share one budget of pixels.
+    QStringList logoData;
     for (const LogoDesign &l : dial.logos)
-        logos.push_back(faceLogoOf(l));
+        logoData << l.data;
+    const std::vector<std::shared_ptr<const LogoImage>> images = logoImages(logoData);
+    std::vector<FaceLogo> logos;
+    for (size_t i = 0; i < dial.logos.size(); ++i)
+        logos.push_back(faceLogoOf(dial.logos[i], images[i]));
     scene.setLogos(std::move(logos));
     scene.setPlate(plateOf(dial));
     scene.setDiameterMm(dial.diameterMm);

@@ -383,8 +383,11 @@ QString imageProblem(const DialParameter &, int, const QString &text, QString *)
         return QStringLiteral("not base64");
     if (bytes->size() > MaxLogoBytes)
         return QStringLiteral("an image larger than 512 KiB");
-    const auto image = LogoImage::fromBytes(*bytes);
-    return image->valid() ? QString() : QStringLiteral("not an SVG, PNG or JPEG image");
+    const auto image = LogoImage::peek(*bytes);
+    if (image->valid())
+        return {};
+    return image->tooManyPixels() ? image->problem()
+                                  : QStringLiteral("not an SVG, PNG or JPEG image");
 }
 
 QString imageRange(const DialParameter &)

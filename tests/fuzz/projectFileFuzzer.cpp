@@ -7,10 +7,13 @@
 // take every value a file is written with (but for lists kept as typed), or --set could not
 // repeat what a saved file holds; no text read holds a control character. Naming the lines not
 // understood and checking what the design cannot hold must never crash, and a file written from a
-// design state must draw in the font that state draws in.
+// design state must draw in the font that state draws in. Logos are decoded (external references
+// in SVGs dropped, pictures within the design's pixels), and an SVG without its external
+// references has none left.
 
 #include "designCheck.h"
 #include "dialScene.h"
+#include "faceLogo.h"
 #include "gaugeSet.h"
 #include "gridDrawHelper.h"
 #include "labelRounding.h"
@@ -62,6 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (trimControlAndBlanks(scene.ring(i).labelsFontName()).isEmpty())
             std::abort();
     scene.scaleWarning();
+    scene.logoWarning();
+    // A logo's images were decoded building the scene; what an SVG keeps of itself refers to
+    // nothing outside it.
+    for (const LogoDesign &logo : state.design.logos) {
+        const std::optional<QByteArray> bytes = logoBytes(logo.data);
+        if (!bytes || bytes->size() > MaxLogoBytes)
+            continue;
+        QStringList dropped;
+        const QByteArray own = svgWithoutOutsideReferences(*bytes, &dropped);
+        svgWithoutOutsideReferences(own, &dropped);
+        if (!dropped.isEmpty())
+            std::abort();
+    }
     if (unreadProjectLines(lines).size() > lines.size())
         std::abort();
     for (int i = 0; i < scene.ringCount(); ++i) {
