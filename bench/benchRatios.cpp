@@ -187,4 +187,5 @@ void RatioReporter::printRatios() const
     }
     std::printf("%-38s %.2f ms durable, %.2f ms plain\n", "saving 20 kB (in the vector figures)",
                 median("save/durable 20 kB"), median("save/plain 20 kB"));
+    printLogoBombs();
 }

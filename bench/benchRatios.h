@@ -34,6 +34,8 @@ public:
 
 private:
     void printPngRatios() const;
+    // Eight huge PNG logos drawn by quorvel-render: its time and peak memory (logoBench.cpp).
+    void printLogoBombs() const;
     double median(const std::string &name) const;
 
     std::map<std::string, double> m_medianMs;

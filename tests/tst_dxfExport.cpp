@@ -7,6 +7,7 @@
 #include "gridDrawHelper.h"
 #include "imageCompare.h"
 #include "recordingCanvas.h"
+#include "tinyVolume.h"
 
 #include <QPainter>
 #include <QSet>
@@ -456,6 +457,44 @@ private slots:
         QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
         QVERIFY(!QFileInfo::exists(path));
         file.verifyKept();
+    }
+
+    // The drawing is written beside its file alone: a system temporary folder that cannot be
+    // written (a read-only mount, a path that cannot exist) changes nothing.
+    void writesWithoutTheTemporaryFolder_data()
+    {
+        QTest::addColumn<bool>("mounted");
+        QTest::newRow("below a regular file") << false;
+        QTest::newRow("read-only volume") << true;
+    }
+    void writesWithoutTheTemporaryFolder()
+    {
+        QFETCH(bool, mounted);
+        const QTemporaryDir here;
+        const FileInTheWay file(here.filePath(QStringLiteral("file")));
+        TinyVolume volume(64);
+        QString temp = file.below(QStringLiteral("tmp"));
+        if (mounted) {
+            if (!volume.isMounted() || !volume.makeReadOnly())
+                QSKIP("cannot mount a small file system here");
+            temp = volume.path(QString());
+        }
+        const QString path = here.filePath(QStringLiteral("dial.dxf"));
+        const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        QString error;
+        const bool written = writeDialFile(presetScene(QStringLiteral("Clock - Roman")), path,
+                                           DialOutputOptions(), &error);
+        if (wasSet)
+            qputenv("TMPDIR", before);
+        else
+            qunsetenv("TMPDIR");
+        QVERIFY2(written, qPrintable(error));
+        QVERIFY(readFileBytes(path).trimmed().endsWith("\nEOF"));
+        QCOMPARE(QDir(here.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{QStringLiteral("dial.dxf"), QStringLiteral("file")}));
     }
 
     // LibreCAD opens the drawing and prints it with every label in place: the printed page

@@ -1,6 +1,7 @@
 // Texts and logos on the face: where they stand and how they read, their images kept in the
 // design, black ink, and the files and outputs that carry them.
 
+#include "dialImage.h"
 #include "dialOutput.h"
 #include "dialPresets.h"
 #include "dialScene.h"
@@ -40,6 +41,36 @@ QByteArray pngBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray imageBytes(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage filled(int width, int height, QRgb colour, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    image.fill(colour);
+    return image;
+}
+
+// How many pixels of `image` within `rect` are near `colour`.
+int pixelsNear(const QImage &image, const QRect &rect, QRgb colour)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(colour)) < 40 && qAbs(qGreen(p) - qGreen(colour)) < 40
+                && qAbs(qBlue(p) - qBlue(colour)) < 40 && qAlpha(p) > 200)
+                ++count;
+        }
+    return count;
 }
 
 // A design of the Default dial with `texts` and `logos`, as files and --set give them.
@@ -360,6 +391,199 @@ private slots:
         }
     }
 
+    // A logo draws only what its own bytes hold: whatever it names outside itself is not
+    // drawn in the window, nor in any file, and the user is told; data it carries draws.
+    void logosDrawOnlyWhatTheyHold_data()
+    {
+        QTest::addColumn<QString>("prologue"); // before the svg element
+        QTest::addColumn<QString>("markup");   // over the logo's green square
+        QTest::addColumn<QString>("named");    // the reference the warning names; "" for none
+        const QString blue = QString::fromLatin1(
+            imageBytes(filled(4, 4, qRgb(0, 0, 255)), "PNG").toBase64());
+        const QString image = QStringLiteral("<image x=\"10\" y=\"10\" width=\"80\" "
+                                             "height=\"80\" %1=\"%2\"/>");
+        QTest::newRow("xlink:href to a PNG")
+            << "" << image.arg("xlink:href", "@/red.png") << "@/red.png";
+        QTest::newRow("href to an SVG") << "" << image.arg("href", "@/red.svg") << "@/red.svg";
+        QTest::newRow("file: URL")
+            << "" << image.arg("xlink:href", "file://@/red.png") << "file://@/red.png";
+        QTest::newRow("use of another file") << ""
+                                             << "<use xlink:href=\"@/red.svg#r\"/>"
+                                             << "@/red.svg#r";
+        QTest::newRow("CSS url of a file")
+            << ""
+            << "<rect width=\"50\" height=\"50\" style=\"fill:url('@/red.svg#g')\"/>"
+            << "@/red.svg#g";
+        QTest::newRow("style sheet of a file")
+            << "<?xml-stylesheet type=\"text/css\" href=\"@/red.css\"?>\n"
+            << "<rect class=\"r\" x=\"10\" y=\"10\" width=\"80\" height=\"80\" fill=\"#00ff00\"/>"
+            << "@/red.css";
+        QTest::newRow("data: image")
+            << "" << image.arg("xlink:href", "data:image/png;base64," + blue) << "";
+    }
+
+    void logosDrawOnlyWhatTheyHold()
+    {
+        QFETCH(QString, prologue);
+        QFETCH(QString, markup);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString at = dir.path();
+        const QRgb red = qRgb(255, 0, 0);
+        writeFileBytes(dir.filePath(QStringLiteral("red.png")),
+                       imageBytes(filled(8, 8, red), "PNG"));
+        writeFileBytes(dir.filePath(QStringLiteral("red.svg")),
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                       "<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+                       "</linearGradient><rect id=\"r\" width=\"10\" height=\"10\" "
+                       "fill=\"#ff0000\"/></svg>");
+        writeFileBytes(dir.filePath(QStringLiteral("red.css")), ".r { fill: #ff0000 }");
+        prologue.replace(u'@', at);
+        markup.replace(u'@', at);
+        named.replace(u'@', at);
+        const QByteArray svg = (prologue
+                                + QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                 "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                                 "viewBox=\"0 0 100 100\" width=\"100\" "
+                                                 "height=\"100\"><rect width=\"100\" "
+                                                 "height=\"100\" fill=\"#00ff00\"/>")
+                                + markup + QStringLiteral("</svg>"))
+                                   .toUtf8();
+        const DialDesign d = withLines({"edLogoCount=1", "logo1.edLogoData=" + logoData(svg),
+                                        "logo1.edLogoRadius=0", "logo1.edLogoWidth=100"});
+        const TDialScene scene = dialScene(d);
+        const bool carried = named.isEmpty();
+        QCOMPARE(scene.logoWarning(),
+                 carried ? QString()
+                         : QStringLiteral("logo 1: references to files or addresses outside the "
+                                          "image are left out: \"%1\"")
+                               .arg(named.size() > 60 ? named.left(59) + u'\u2026' : named));
+
+        // The logo is the middle half of the dial: 200 pixels of 400, a square.
+        const QRect logo(110, 110, 180, 180);
+        const QImage png = renderDialImage(scene, 400);
+        QImage window(400, 400, QImage::Format_ARGB32_Premultiplied);
+        window.fill(Qt::white);
+        QPainter painter(&window);
+        paintDial(scene, painter, QRectF(0, 0, 400, 400), QSizeF(400, 400));
+        painter.end();
+        for (const QImage &pixels : {png, window}) {
+            QCOMPARE(pixelsNear(pixels, logo, red), 0);
+            QVERIFY(pixelsNear(pixels, logo, qRgb(0, 255, 0)) > 0);
+            QCOMPARE(pixelsNear(pixels, logo, qRgb(0, 0, 255)) > 0, carried);
+        }
+        const QString svgFile = dir.filePath(QStringLiteral("out.svg"));
+        const QString pdfFile = dir.filePath(QStringLiteral("out.pdf"));
+        QString error;
+        QVERIFY2(writeDialSvg(scene, svgFile, 100, &error), qPrintable(error));
+        QVERIFY2(writeDialPdf(scene, pdfFile, 100, &error), qPrintable(error));
+        const QByteArray svgText = readFileBytes(svgFile);
+        QCOMPARE(svgText.contains("<image"), carried);
+        QVERIFY(!svgText.contains("#ff0000"));
+        QCOMPARE(readFileBytes(pdfFile).contains("/Subtype /Image"), carried);
+    }
+
+    // A picture is read to at most the pixels the largest output needs, in its own
+    // proportions; a usual one is drawn exactly as it always was.
+    void picturesReadWithinTheLargestOutput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("decoded");
+        QTest::addColumn<QSizeF>("size");
+        QImage wide = filled(12000, 300, qRgb(200, 40, 40));
+        QTest::newRow("huge PNG") << imageBytes(filled(300, 16000, qRgb(20, 90, 200)), "PNG")
+                                  << QSize(153, MaxLogoSide) << QSizeF(300, 16000);
+        QTest::newRow("huge JPEG")
+            << imageBytes(wide, "JPEG") << QSize(MaxLogoSide, 204) << QSizeF(12000, 300);
+        QImage usual(300, 150, QImage::Format_ARGB32);
+        for (int y = 0; y < usual.height(); ++y)
+            for (int x = 0; x < usual.width(); ++x)
+                usual.setPixel(x, y, qRgba(x % 256, y, (x * y) % 256, 128 + x % 128));
+        QTest::newRow("usual PNG")
+            << imageBytes(usual, "PNG") << QSize(300, 150) << QSizeF(300, 150);
+        QTest::newRow("usual JPEG")
+            << imageBytes(usual, "JPEG") << QSize(300, 150) << QSizeF(300, 150);
+    }
+
+    void picturesReadWithinTheLargestOutput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, decoded);
+        QFETCH(QSizeF, size);
+        const auto image = LogoImage::fromBytes(bytes);
+        QVERIFY2(image->valid(), qPrintable(image->problem()));
+        QCOMPARE(image->decodedSize(), decoded);
+        QCOMPARE(image->size(), size);
+        QCOMPARE(image->pixels(), qint64(size.width() * size.height()));
+        if (decoded != size.toSize())
+            return;
+        // Drawn byte for byte as the whole picture itself.
+        const QImage whole = QImage::fromData(bytes).convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        QImage ours(97, 61, QImage::Format_ARGB32_Premultiplied);
+        QImage direct = ours;
+        for (QImage *target : {&ours, &direct}) {
+            target->fill(Qt::white);
+            QPainter painter(target);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            if (target == &ours)
+                image->paint(painter, QRectF(3.5, 2.25, 90, 45), false);
+            else
+                painter.drawImage(QRectF(3.5, 2.25, 90, 45), whole);
+        }
+        QCOMPARE(ours, direct);
+    }
+
+    // A design's pictures share a budget of pixels, counted from what their files declare;
+    // one that would take the design beyond it is refused unread, saying why.
+    void picturesWithinTheDesignsPixels_data()
+    {
+        QTest::addColumn<QList<int>>("logos"); // of the pictures below, by number
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("one within") << QList<int>{0} << "";
+        QTest::newRow("the same twice counts once") << QList<int>{0, 0} << "";
+        QTest::newRow("one beyond alone")
+            << QList<int>{1}
+            << "logo 1: the image holds 36 megapixels, more than the 32 a design's pictures may "
+               "hold; a grey box stands in its place";
+        QTest::newRow("two beyond together")
+            << QList<int>{0, 2, 3}
+            << "logo 3: with the pictures before it, the design's pictures would hold 40 "
+               "megapixels, more than the 32 they may hold together; a grey box stands in its "
+               "place";
+    }
+
+    void picturesWithinTheDesignsPixels()
+    {
+        QFETCH(QList<int>, logos);
+        QFETCH(QString, warning);
+        // One bit a pixel: files of a few kilobytes declaring millions of pixels.
+        const QByteArray pictures[] = {
+            imageBytes(filled(5000, 4000, 1, QImage::Format_Mono), "PNG"),
+            imageBytes(filled(6000, 6000, 1, QImage::Format_Mono), "PNG"),
+            imageBytes(filled(2000, 1000, 0, QImage::Format_Mono), "PNG"),
+            imageBytes(filled(4000, 4500, 0, QImage::Format_Mono), "PNG")};
+        // As a file holds them: a file's image is drawn as it can be, a grey box at worst.
+        DialDesign d = defaultDialPreset().design;
+        for (const int picture : logos) {
+            d.logos.emplace_back();
+            d.logos.back().data = logoData(pictures[picture]);
+        }
+        QCOMPARE(dialScene(d).logoWarning(), warning);
+        RecordingCanvas c;
+        drawOn(c, d);
+        QCOMPARE(c.logos.size(), logos.size() - (warning.isEmpty() ? 0 : 1));
+        // --set refuses a picture beyond the design's pixels alone, saying why.
+        if (logos == QList<int>{1}) {
+            DesignState state = initialDesignState(defaultDialPreset().design);
+            QString error;
+            QVERIFY(applySetting(QStringLiteral("edLogoCount=1"), state, &error));
+            QVERIFY(!applySetting("logo1.edLogoData=" + d.logos.front().data, state, &error));
+            QVERIFY2(error.contains(QLatin1String("the image holds 36 megapixels")),
+                     qPrintable(error.left(200)));
+        }
+    }
+
     // The image is kept in the file: the design draws the same once its file is gone, and
     // reads back exactly.
     void imagesTravelInTheProject()
@@ -462,8 +686,8 @@ private slots:
         QCOMPARE(message, error);
     }
 
-    // A text or logo the design lacks is refused with a hint; a long text is cut as files cut
-    // it.
+    // A text or logo the design lacks is refused with a hint; a text beyond its limit is
+    // refused, naming it.
     void itemsTheDesignLacks()
     {
         DesignState state = initialDesignState(defaultDialPreset().design);
@@ -473,7 +697,9 @@ private slots:
                  QStringLiteral("text2.edText: the design has no text 2; add texts with "
                                 "edTextCount=2"));
         QVERIFY(applySetting(QStringLiteral("edTextCount=1"), state, &error));
-        QVERIFY(applySetting("text1.edText=" + QString(100, u'x'), state, &error));
+        QVERIFY(!applySetting("text1.edText=" + QString(100, u'x'), state, &error));
+        QCOMPARE(error, "text1.edText: at most 64 characters, not 100: " + QString(100, u'x'));
+        QVERIFY(applySetting("text1.edText=" + QString(MaxTextLength, u'x'), state, &error));
         QCOMPARE(state.design.texts.front().text.size(), MaxTextLength);
     }
 };

@@ -8,6 +8,7 @@
 #include "gaugeSet.h"
 #include "projectFile.h"
 #include "recordingCanvas.h"
+#include "tinyVolume.h"
 
 #include <QtTest>
 #include <QXmlStreamReader>
@@ -278,6 +279,35 @@ private slots:
         QVERIFY(json.startsWith("{\n  \"pivot\": [200, 200],\n  \"needlePivot\": ["));
         QVERIFY(json.contains("\"pxPerMm\": null,"));
         QVERIFY(json.contains("\"angles\": [\n    [0, 70],"));
+    }
+
+    // A set the disk cannot hold leaves the old set whole, and nothing beside it: no new face
+    // with the old needle.
+    void fullDiskKeepsTheOldSet()
+    {
+        TinyVolume volume(64);
+        if (!volume.isMounted())
+            QSKIP("cannot mount a small file system here");
+        const QString folder = volume.path(QStringLiteral("set"));
+        const TDialScene scene = dialScene(preset("S-meter"));
+        GaugeSetOptions options;
+        options.pixels = 32;
+        QString error;
+        QVERIFY2(writeGaugeSet(scene, folder, options, &error), qPrintable(error));
+        const QStringList names{"face.png", "needle.png", "gauge.json"};
+        QList<QByteArray> before;
+        for (const QString &name : names)
+            before << readFileBytes(folder + u'/' + name);
+
+        options.pixels = 2048;
+        QVERIFY(!writeGaugeSet(scene, folder, options, &error));
+        QVERIFY2(error.contains(folder) && error.contains(QStringLiteral("the disk is full.")),
+                 qPrintable(error));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            QCOMPARE(readFileBytes(folder + u'/' + names.at(i)), before.at(i));
+        QCOMPARE(
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+            3);
     }
 
     void refusals_data()

@@ -334,7 +334,7 @@ private slots:
         g.setCounters(50, 50);
         QString error;
         QVERIFY(!writeImageFile(renderDialImage(g, 2048), path, &error));
-        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("No space left")),
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("the disk is full.")),
                  qPrintable(error));
         QCOMPARE(readFileBytes(path), QByteArray("old image"));
     }

@@ -697,6 +697,10 @@ private slots:
                                      << "only rise or only fall";
         QTest::newRow("semicolons") << "1;2;3"
                                     << "separated by commas";
+        QStringList values;
+        for (int i = 0; i <= 200; ++i)
+            values << QString::number(i);
+        QTest::newRow("the 201st value") << values.join(u',') << "At most 200 values, not 201.";
     }
 
     // A list the ring cannot take is kept as typed, with a warning sign that says why.
@@ -716,6 +720,30 @@ private slots:
         QVERIFY2(field->problem().contains(why), qPrintable(field->problem()));
         QVERIFY(field->toolTip().contains(why));
         QVERIFY(field->toolTip().contains(findDialParameter("edMarkValues")->toolTip()));
+    }
+
+    // A text field takes no control character, typed or pasted: a file would drop it.
+    void textFieldsTakeNoControlCharacters_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("prefix") << "edLabelPrefix";
+        QTest::newRow("font") << "edFontName";
+    }
+    void textFieldsTakeNoControlCharacters()
+    {
+        QFETCH(QString, key);
+        EditedPanel edited;
+        QWidget *control = edited.panel.control(key);
+        auto *field = qobject_cast<QLineEdit *>(control);
+        if (!field)
+            field = qobject_cast<QComboBox *>(control)->lineEdit();
+        QVERIFY(field);
+        field->clear();
+        field->insert(QStringLiteral("a\u0007b\tc\u001B"));
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(std::get<QString>(valueAt(edited.design, {findDialParameter(key), 0})),
+                 QStringLiteral("abc"));
     }
 
     // A design's warnings stand at the rows of the ring shown, and a group's header says that

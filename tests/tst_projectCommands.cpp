@@ -187,7 +187,7 @@ private slots:
         TFormMain w;
         QString error;
         QVERIFY(!w.saveProject(path, &error));
-        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("No space left")),
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral("the disk is full.")),
                  qPrintable(error));
         QCOMPARE(readFileBytes(path), QByteArray("edGridCount=3\r\n"));
     }

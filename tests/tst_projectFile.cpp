@@ -1,6 +1,7 @@
 #include "dialPresets.h"
 #include "fileHelpers.h"
 #include "projectFile.h"
+#include "trimming.h"
 #include "valueCodecs.h"
 
 #include <QtTest>
@@ -491,6 +492,13 @@ private slots:
             << QList<int>{3, 4, 5, 6}
             << QString::fromUtf8("4 lines not understood: ring4.edGridCount=5 (line 3), "
                                  "ring1.edGridCount=5 (line 4), \u2026");
+        QTest::newRow("a line taken in part follows by its key")
+            << QStringList{"edLabelPrefix=" + QString(17, u'x'), "foo",
+                           "edFontName=A" + QString(QChar(7)) + "B"}
+            << QList<int>{1, 2, 3}
+            << "1 line not understood: foo (line 2); 2 lines taken in part: edLabelPrefix (line "
+               "1): 17 characters, the first 16 kept, edFontName (line 3): control character "
+               "\\u0007 dropped";
         QTest::newRow("a long line is cut")
             << QStringList{"edLabelTexts=N", "cbLabelStyle=" + QString(50, u'x')} << QList<int>{2}
             << "1 line not understood: cbLabelStyle=" + QString(27, u'x') + QChar(0x2026)
@@ -509,6 +517,130 @@ private slots:
         }
         QCOMPARE(found, numbers);
         QCOMPARE(unreadLinesText(unread, 2), text);
+    }
+
+    // Every text a user writes, found in the table: a control character is refused when typed,
+    // named escaped, and dropped from a file with a warning that names it.
+    void textsTakeNoControlCharacters_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const DialParameter &p : dialParameters())
+            if (p.kind == ValueKindId::Text || p.kind == ValueKindId::TextList
+                || p.kind == ValueKindId::Font)
+                QTest::newRow(qPrintable(dialKeyText({&p, 0}))) << dialKeyText({&p, 0});
+    }
+    void textsTakeNoControlCharacters()
+    {
+        QFETCH(QString, key);
+        const ParsedKey parsed = parseDialKey(key);
+        QVERIFY(parsed.parameter);
+        const DialKey at{parsed.parameter, parsed.index};
+        QStringList lines;
+        if (parsed.prefixed)
+            lines << QString::fromLatin1(itemList(parsed.parameter->item).countKey) + "=1";
+        for (const char16_t c : {u'\0', u'\a', u'\t', u'\n', u'\r', u'\x1B', u'\x7F', u'\x85'}) {
+            const QString value = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+            const QString named = QStringLiteral("control character ") + escapedCharacter(QChar(c));
+            QString error;
+            QVERIFY(!checkProjectValue(at, value, &error));
+            QVERIFY2(error.startsWith(key + ": " + named + " not allowed: "), qPrintable(error));
+            QVERIFY(!checkSetting(key + u'=' + value, nullptr));
+            // A line feed or a carriage return ends a file's line: no file value holds one.
+            if (c == u'\n' || c == u'\r')
+                continue;
+            const QStringList file = lines + QStringList{key + u'=' + value};
+            DialDesign read;
+            applyProjectLines(file, read);
+            QCOMPARE(std::get<QString>(valueAt(read, at)), QStringLiteral("ab"));
+            QCOMPARE(unreadLinesText(unreadProjectLines(file), 2),
+                     QStringLiteral("1 line taken in part: %1 (line %2): %3 dropped")
+                         .arg(key)
+                         .arg(file.size())
+                         .arg(named));
+        }
+    }
+
+    // The limits that keep drawing bounded: a value beyond one is refused when typed, naming
+    // the limit; a file's is cut to it (a list drawn up to it) with a warning that says so.
+    void limits_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal"); // empty: taken whole
+        QTest::addColumn<QString>("note");
+        auto list = [](int count, const char *form) {
+            QStringList items;
+            for (int i = 0; i < count; ++i) {
+                QString item = QString::fromLatin1(form).arg(i);
+                items << (item.contains(u'%') ? item.arg(i / 1000.0) : item);
+            }
+            return items.join(u',');
+        };
+        QTest::newRow("200 mark values") << "edMarkValues" << list(200, "%1") << ""
+                                         << "";
+        QTest::newRow("the 201st mark value")
+            << "edMarkValues" << list(201, "%1") << "at most 200 values, not 201"
+            << "201 values, the first 200 kept";
+        QTest::newRow("200 table rows") << "edTable" << list(200, "%1:%2") << ""
+                                        << "";
+        QTest::newRow("the 201st table row")
+            << "edTable" << list(201, "%1:%2") << "at most 200 points, not 201"
+            << "201 points, the first 200 kept";
+        QTest::newRow("200 label texts") << "edLabelTexts" << list(200, "t%1") << ""
+                                         << "";
+        QTest::newRow("the 201st label text")
+            << "edLabelTexts" << list(201, "t%1") << "at most 200 texts, not 201"
+            << "201 texts, the first 200 kept";
+        QTest::newRow("a 65-character label text")
+            << "edLabelTexts"
+            << "N,\\," + QString(64, u'x') + ",S"
+            << "at most 64 characters a text, not 65 (text 2)"
+            << "text 2 of 65 characters, the first 64 kept";
+        QTest::newRow("a 16-character prefix") << "edLabelPrefix" << QString(16, u'x') << ""
+                                               << "";
+        QTest::newRow("a 17-character prefix")
+            << "edLabelPrefix" << QString(17, u'x') << "at most 16 characters, not 17"
+            << "17 characters, the first 16 kept";
+        QTest::newRow("a 17-character suffix")
+            << "edLabelSuffix" << QString(17, u'x') << "at most 16 characters, not 17"
+            << "17 characters, the first 16 kept";
+        QTest::newRow("a 64-character text") << "text1.edText" << QString(64, u'x') << ""
+                                             << "";
+        QTest::newRow("a 65-character text")
+            << "text1.edText" << QString(65, u'x') << "at most 64 characters, not 65"
+            << "65 characters, the first 64 kept";
+        QTest::newRow("a control character and too long")
+            << "ring2.edLabelSuffix" << QChar(u'\a') + QString(17, u'x')
+            << "control character \\u0007 not allowed; at most 16 characters, not 17"
+            << "control character \\u0007 dropped; 17 characters, the first 16 kept";
+    }
+    void limits()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        QFETCH(QString, note);
+        const ParsedKey parsed = parseDialKey(key);
+        QVERIFY(parsed.parameter);
+        const DialKey at{parsed.parameter, parsed.index};
+        QString error;
+        QCOMPARE(checkProjectValue(at, value, &error), refusal.isEmpty());
+        QCOMPARE(error, refusal.isEmpty() ? QString() : key + ": " + refusal + ": " + value);
+
+        const QStringList file{"edRingCount=2", "edTextCount=1", key + u'=' + value};
+        const QList<UnreadLine> unread = unreadProjectLines(file);
+        QCOMPARE(unreadLinesText(unread, 2),
+                 note.isEmpty()
+                     ? QString()
+                     : QStringLiteral("1 line taken in part: %1 (line 3): %2").arg(key, note));
+        // The design draws the first ones, as the warning says.
+        DialDesign read;
+        applyProjectLines(file, read);
+        const QString kept = std::get<QString>(valueAt(read, at));
+        if (parsed.parameter->maxLength > 0)
+            QCOMPARE(kept, withoutControlCharacters(value).left(parsed.parameter->maxLength));
+        else
+            QCOMPARE(kept, value); // a list is kept as typed and drawn up to its limit
     }
 
     // A file draws what is drawn: a font carried over into an empty box is named, while a
@@ -557,9 +689,10 @@ private slots:
             sixteen << QStringLiteral("%1,%2,#E00000").arg(i).arg(i + 1);
         QTest::newRow("16 bands") << QStringList{"edBands=" + sixteen.join(u';')} << QString();
         const QString seventeen = sixteen.join(u';') + QStringLiteral(";20,30,#00A000");
+        // The value echoed as every refusal echoes it: its first 80 characters.
         QTest::newRow("17 bands") << QStringList{"edBands=" + seventeen}
                                   << "edBands: 17 bands are given; a ring draws the first 16: "
-                + seventeen;
+                + seventeen.left(80) + QChar(0x2026);
     }
     void settingsThatCannotHold()
     {

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QtTest>
 #include <QUndoStack>
 
@@ -324,6 +325,99 @@ private slots:
         // Nothing more to offer: a running window's copy is its own.
         TFormMain next;
         QVERIFY(!offersAnything(next));
+    }
+
+    // Escape and the title bar's close decide later: the window starts with a new design, the
+    // copy is left as it was, and the next start offers it again.
+    void escapeOrCloseDecidesLater_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("title bar's close") << false;
+    }
+    void escapeOrCloseDecidesLater()
+    {
+        QFETCH(bool, escape);
+        RecoveryCopy copy;
+        copy.stamp = QStringLiteral("boot:1");
+        copy.changed = QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3), Qt::UTC);
+        copy.lines = projectLines(editedDesign());
+        const QString left
+            = QDir(recoveryFolder(true)).filePath(recoveryFileName(endedProcessId(), 1));
+        writeFileBytes(left, encodeRecoveryCopy(copy));
+        const QByteArray bytes = readFileBytes(left);
+        const QDateTime modified = QFileInfo(left).lastModified();
+        {
+            TFormMain w;
+            whileDialogOpen<QMessageBox>(
+                w, "RecoveryBox",
+                [&](QMessageBox *box) {
+                    if (escape)
+                        QTest::keyClick(box, Qt::Key_Escape);
+                    else
+                        box->close();
+                    QVERIFY(!box->isVisible());
+                },
+                [&] { w.offerRecovery(); });
+            QCOMPARE(w.document()->design(), defaultDialPreset().design);
+            QVERIFY(!w.document()->isModified());
+        }
+        QCOMPARE(readFileBytes(left), bytes);
+        QCOMPARE(QFileInfo(left).lastModified(), modified);
+        TFormMain next;
+        QVERIFY(offersAnything(next));
+    }
+
+    // While no copy can be written the status bar keeps a sign, whatever it says meanwhile,
+    // whose tooltip names the folder; it goes once a copy is written again (tried without a
+    // further change) or once the design is saved.
+    void unprotectedChangesAreMarked_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("folder back") << false;
+        QTest::newRow("design saved") << true;
+    }
+    void unprotectedChangesAreMarked()
+    {
+        QFETCH(bool, save);
+        const QString folder = recoveryFolder(false);
+        TFormMain w;
+        w.recovery()->setDelayMs(0);
+        w.recovery()->setRetryMs(20);
+        auto *sign = w.findChild<QWidget *>(QStringLiteral("RecoveryWarning"));
+        QVERIFY(sign);
+        QVERIFY(!sign->isVisibleTo(&w));
+
+        // A file where the folder belongs: no copy can be made below it.
+        const FileInTheWay inTheWay(folder);
+        QSignalSpy failed(w.recovery(), &TDesignRecovery::failed);
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 01")));
+        QVERIFY(failed.wait());
+        QVERIFY(sign->isVisibleTo(&w));
+        QVERIFY2(sign->toolTip().contains(QDir::toNativeSeparators(folder).toHtmlEscaped()),
+                 qPrintable(sign->toolTip()));
+        w.statusBar()->showMessage(QStringLiteral("Saved elsewhere"));
+        w.applyPreset(*findDialPreset(QStringLiteral("Clock - 02")));
+        QVERIFY(!w.recovery()->writeNow());
+        QVERIFY(sign->isVisibleTo(&w));
+        QCOMPARE(failed.size(), 1); // said once
+
+        if (save) {
+            QTemporaryDir projects;
+            QString error;
+            QVERIFY2(w.saveProject(projects.filePath(QStringLiteral("a.kvorn")), &error),
+                     qPrintable(error));
+            QVERIFY(!sign->isVisibleTo(&w));
+            inTheWay.verifyKept();
+            return;
+        }
+        QVERIFY(QFile::remove(folder));
+        QSignalSpy written(w.recovery(), &TDesignRecovery::written);
+        QVERIFY(written.wait());
+        QVERIFY(!sign->isVisibleTo(&w));
+        RecoveryCopy kept;
+        QVERIFY(readRecoveryCopy(w.recovery()->copyPath(), &kept));
+        QCOMPARE(kept.lines, projectLines(presetDesign("Clock - 02")));
     }
 
     // Closed without an answer, the question comes again at the next start.

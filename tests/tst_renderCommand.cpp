@@ -10,6 +10,7 @@
 #include "main.h"
 #include "projectFile.h"
 #include "renderRun.h"
+#include "scaleLaw.h"
 #include "tinyVolume.h"
 
 #include <QSvgRenderer>
@@ -281,6 +282,27 @@ private slots:
                               "the first 16",
                               "quorvel-render: warning: ring 2: a ring cannot follow itself; the "
                               "link is ignored"}));
+    }
+
+    // A file's values beyond a limit, or with control characters, are read in part and draw;
+    // the warning names each line and what it lost.
+    void warnsOfWhatAFileLoses()
+    {
+        const QString project = out("cut.kvorn");
+        writeFileBytes(project,
+                       encodeProjectText({"edLabelPrefix=" + QString(17, u'x'),
+                                          "edLabelSuffix=k" + QString(QChar(7)) + "m"}));
+        const Run run = render({project, QStringLiteral("-o"), out("cut.svg")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.startsWith("quorvel-render: warning: " + project
+                                    + ": 2 lines taken in part: edLabelPrefix (line 1): 17 "
+                                      "characters, the first 16 kept, edLabelSuffix (line 2): "
+                                      "control character \\u0007 dropped\n"),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QChar(7)));
+        const QByteArray svg = readFileBytes(out("cut.svg"));
+        QVERIFY(svg.contains(">" + QByteArray(16, 'x') + "5km<"));
+        QVERIFY(!svg.contains(QByteArray(17, 'x')));
     }
 
     // Each --set draws as the same line applied after the preset and the project file.
@@ -578,6 +600,23 @@ private slots:
         QTest::newRow("--set 17 bands") << QStringList{
             set, QStringLiteral("edBands=") + QStringList(17, "0,1,#E00000").join(u';'), o,
             png} << 2 << "edBands: 17 bands are given; a ring draws the first 16";
+        QStringList values;
+        for (int i = 0; i <= MaxValueItems; ++i)
+            values << QString::number(i);
+        QTest::newRow("--set the 201st mark value")
+            << QStringList{set, "edMarkValues=" + values.join(u','), o, png} << 2
+            << "edMarkValues: at most 200 values, not 201: 0,1,2";
+        QTest::newRow("--set a 65-character text")
+            << QStringList{set, QStringLiteral("edTextCount=1"),
+                           set, "text1.edText=" + QString(65, u'x'),
+                           o,   png}
+            << 2 << "text1.edText: at most 64 characters, not 65: xxx";
+        QTest::newRow("--set a 17-character prefix")
+            << QStringList{set, "edLabelPrefix=" + QString(17, u'x'), o, png} << 2
+            << "edLabelPrefix: at most 16 characters, not 17: xxx";
+        QTest::newRow("--set a control character in a font")
+            << QStringList{set, "edFontName=Sans" + QString(QChar(0x1B)) + "[31m", o, png} << 2
+            << "edFontName: control character \\u001B not allowed: ";
         QTest::newRow("--set values with semicolons")
             << QStringList{set, QStringLiteral("edMarkValues=1;2;3"), o, png} << 2
             << "edMarkValues: not numbers separated by commas: 1;2;3";
@@ -597,6 +636,23 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--colour"), QStringLiteral("red")} << 2
             << "Unknown option 'colour'";
+        // A value is echoed on the one line, at most 80 characters of it, escaped.
+        const QString eighty(80, u'7');
+        QTest::newRow("a value of 100,000 characters")
+            << QStringList{QStringLiteral("--set"),
+                           QStringLiteral("edGridCount=") + QString(100000, u'7'), o, png}
+            << 2 << QStringLiteral(": ") + eighty + QChar(0x2026);
+        QTest::newRow("a value with a line break and an escape sequence")
+            << QStringList{QStringLiteral("--set"), QStringLiteral("edGridCount=1\n\x1b[31m2\t"), o,
+                           png}
+            << 2 << QStringLiteral(": 1\\n\\u001b[31m2\\t");
+        QTest::newRow("a key of 1,000 characters")
+            << QStringList{QStringLiteral("--set"), QString(1000, u'k') + QStringLiteral("=1"), o,
+                           png}
+            << 2 << QStringLiteral("unknown key ") + QString(80, u'k') + QChar(0x2026);
+        QTest::newRow("a size of 100,000 characters")
+            << QStringList{QStringLiteral("--size"), QString(100000, u'7'), o, png} << 2
+            << QStringLiteral("not \"") + eighty + QChar(0x2026) + u'"';
     }
     void refuses()
     {
@@ -668,29 +724,66 @@ private slots:
         QVERIFY(!QFile::exists(out("never.png")));
     }
 
-    // A write that fails half-way leaves the file that was there.
+    // A write that fails for want of space, at once or half-way, says the disk is full and
+    // names the file; the file that was there stays.
     void keepsTheOldOutputOnAFullDisk_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("png") << "dial.png";
-        QTest::newRow("svg") << "dial.svg";
-        QTest::newRow("pdf") << "dial.pdf";
+        QTest::addColumn<bool>("midway"); // the disk fills up while the file is written
+        for (const char *name : {"dial.png", "dial.svg", "dial.pdf", "dial.dxf"}) {
+            QTest::addRow("%s on a full disk", name) << QString::fromLatin1(name) << false;
+            QTest::addRow("%s filling the disk", name) << QString::fromLatin1(name) << true;
+        }
     }
     void keepsTheOldOutputOnAFullDisk()
     {
         QFETCH(QString, name);
-        TinyVolume volume(64);
+        QFETCH(bool, midway);
+        TinyVolume volume(midway ? 16 : 64);
         if (!volume.isMounted())
             QSKIP("cannot mount a small file system here");
         const QString path = volume.path(name);
         writeFileBytes(path, "old picture");
-        volume.fill();
-        const Run run = render(
-            {QStringLiteral("--preset"), QStringLiteral("Grid 360"), QStringLiteral("-o"), path});
+        if (!midway)
+            volume.fill();
+        const Run run = render({QStringLiteral("--preset"), QStringLiteral("Grid 360"),
+                                QStringLiteral("--set"), QStringLiteral("edGridCount=50"),
+                                QStringLiteral("--set"), QStringLiteral("edDividersCount=50"),
+                                QStringLiteral("--size"), QStringLiteral("2048"),
+                                QStringLiteral("-o"), path});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(path) && run.err.contains(QStringLiteral("No space left")),
-                 qPrintable(run.err));
+        // After the warnings a design this dense earns, the one line of the error.
+        const QString error = QStringLiteral("quorvel-render: Can not write the image \"%1\": "
+                                             "the disk is full.\n")
+                                  .arg(path);
+        QVERIFY2(run.err.endsWith(error), qPrintable(run.err));
         QCOMPARE(readFileBytes(path), QByteArray("old picture"));
+    }
+
+    // Qt's own warnings (here, of an SVG logo that names a paint it does not hold) are shown
+    // only when asked for; the tool's own messages always are.
+    void showsQtWarningsWhenAsked_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("quiet") << false;
+        QTest::newRow("verbose") << true;
+    }
+    void showsQtWarningsWhenAsked()
+    {
+        QFETCH(bool, verbose);
+        const QString logo = out("warns.svg");
+        writeFileBytes(logo,
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                       "height=\"10\"><rect width=\"10\" height=\"10\" "
+                       "fill=\"url(#nowhere)\"/></svg>");
+        QStringList arguments{QStringLiteral("--set"), QStringLiteral("edLogoCount=1"),
+                              QStringLiteral("--set"), QStringLiteral("logo1.edLogoFile=") + logo,
+                              QStringLiteral("-o"),    out("logo.png")};
+        if (verbose)
+            arguments << QStringLiteral("--verbose");
+        const Run run = render(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err.contains(QStringLiteral("nowhere")), verbose);
     }
 };
 

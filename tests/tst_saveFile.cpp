@@ -123,7 +123,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             file.device().write(block);
         QVERIFY(!file.commit(&reason));
-        QVERIFY2(reason.contains(QStringLiteral("No space left")), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral("the disk is full.")), qPrintable(reason));
         QCOMPARE(readFileBytes(path), QByteArray("old"));
         QCOMPARE(namesIn(volume.path(QString())),
                  (QStringList{QStringLiteral(".filler"), QStringLiteral("dial.svg")}));

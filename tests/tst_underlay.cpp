@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <QUndoStack>
 
@@ -54,6 +55,33 @@ double shownNumber(const TFitDialog &dialog, const char *name)
     bool ok = false;
     const double number = text.toDouble(&ok);
     return ok ? number : qQNaN();
+}
+
+// A PNG file that tells its size and pixels in its header and holds no pixels at all: what a
+// reader learns before it decodes anything.
+QByteArray pngHeaderOnly(quint32 width, quint32 height, quint8 bitDepth, quint8 colourType)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(value, bytes.data());
+        return bytes;
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray typed = QByteArray(type) + data;
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : typed) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return bigEndian(quint32(data.size())) + typed + bigEndian(~crc);
+    };
+    QByteArray header = bigEndian(width) + bigEndian(height);
+    header += char(bitDepth);
+    header += char(colourType);
+    header += QByteArray(3, '\0'); // deflate, adaptive filters, not interlaced
+    return QByteArrayLiteral("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", {})
+        + chunk("IEND", {});
 }
 
 } // namespace
@@ -274,6 +302,76 @@ private slots:
         QCOMPARE(qAlpha(cleared.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(cleared.pixel(1, 0)), 255);
         QCOMPARE(clear.size(), QSize(4, 4));
+    }
+
+    // A page scanned at 600 dpi is more than Qt reads by itself, even in grey: the window
+    // shows it all the same, kept grey, as PNG and as JPEG.
+    void showsAPageScannedAt600Dpi_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << QStringLiteral("a4 at 600 dpi.png");
+        QTest::newRow("JPEG") << QStringLiteral("a4 at 600 dpi.jpg");
+    }
+    void showsAPageScannedAt600Dpi()
+    {
+        QFETCH(QString, name);
+        constexpr int Dpi = 600;
+        const QSize a4(4960, 7016);
+        const QString path = m_dir.filePath(name);
+        {
+            QImage page(a4, QImage::Format_Grayscale8);
+            page.fill(255);
+            for (int y = 3000; y < 3040; ++y) // a bar of ink on white paper
+                std::fill_n(page.scanLine(y) + 1000, 2000, uchar(0));
+            page.setDotsPerMeterX(qRound(Dpi / 0.0254));
+            page.setDotsPerMeterY(qRound(Dpi / 0.0254));
+            QVERIFY(page.save(path));
+        }
+        TFormMain w;
+        DialDesign d = tracedMeter();
+        d.underlayFile = path;
+        d.underlayDpi = Dpi;
+        w.document()->reset(d);
+        QVERIFY2(w.underlay().file().problem.isEmpty(), qPrintable(w.underlay().file().problem));
+        QVERIFY(w.underlay().shown());
+        const QImage &scan = w.underlay().scan();
+        QCOMPARE(scan.size(), a4);
+        QCOMPARE(scan.format(), QImage::Format_Grayscale8);
+        QCOMPARE(*w.underlay().file().dpi, double(Dpi));
+        QVERIFY(qGray(scan.pixel(2000, 3020)) < 32);
+        QVERIFY(qGray(scan.pixel(2000, 2900)) > 224);
+        QVERIFY(!w.paintBox()->grab().isNull());
+    }
+
+    // A scan beyond the limits is refused from what its header says, before a pixel is
+    // decoded, naming the file and the limit.
+    void refusesScansBeyondTheLimits_data()
+    {
+        QTest::addColumn<quint32>("width");
+        QTest::addColumn<quint32>("height");
+        QTest::addColumn<quint8>("bitDepth");
+        QTest::addColumn<quint8>("colourType");
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("grey, 151 million pixels")
+            << 12300u << 12300u << quint8(8) << quint8(0) << QStringLiteral("150 million");
+        QTest::newRow("colour of 16 bits a channel, 763 MiB")
+            << 10000u << 10000u << quint8(16) << quint8(6) << QStringLiteral("600 MiB");
+    }
+    void refusesScansBeyondTheLimits()
+    {
+        QFETCH(quint32, width);
+        QFETCH(quint32, height);
+        QFETCH(quint8, bitDepth);
+        QFETCH(quint8, colourType);
+        QFETCH(QString, limit);
+        const QString path = m_dir.filePath(QStringLiteral("huge scan.png"));
+        writeFileBytes(path, pngHeaderOnly(width, height, bitDepth, colourType));
+        const ScanFile scan = readScanFile(path, 1);
+        QVERIFY(scan.image.isNull());
+        QVERIFY2(
+            scan.problem.contains(QStringLiteral("huge scan.png")) && scan.problem.contains(limit)
+                && scan.problem.contains(QStringLiteral("%1 \u00d7 %2").arg(width).arg(height)),
+            qPrintable(scan.problem));
     }
 
     // A project naming a scan that is not there loads and draws; the status bar names the

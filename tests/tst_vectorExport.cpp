@@ -1,10 +1,13 @@
 #include "crossDial.h"
 #include "dialImage.h"
 #include "dialOutput.h"
+#include "dialPlate.h"
 #include "dialPresets.h"
+#include "dialScene.h"
 #include "fileHelpers.h"
 #include "gridDrawHelper.h"
 #include "imageCompare.h"
+#include "scaleFormat.h"
 #include "svgImage.h"
 
 #include <QPainter>
@@ -167,6 +170,59 @@ private slots:
         QCOMPARE(title, QStringLiteral("R&D \"dial\" <1>"));
         QVERIFY(QSvgRenderer(path).isValid());
         QCOMPARE(g.labelsFontName(), font); // the design keeps its own
+    }
+
+    // Control characters a design holds, in every text the parameter table has and in what
+    // reaches the drawing past it, never make an SVG that is no XML.
+    void svgHoldsOnlyXmlCharacters_data()
+    {
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<bool>("plate");
+        QTest::newRow("text") << int(LabelMode::Text) << false;
+        QTest::newRow("outlines") << int(LabelMode::Outlines) << false;
+        QTest::newRow("text on a plate") << int(LabelMode::Text) << true;
+        QTest::newRow("outlines on a plate") << int(LabelMode::Outlines) << true;
+    }
+    void svgHoldsOnlyXmlCharacters()
+    {
+        QFETCH(int, labels);
+        QFETCH(bool, plate);
+        const QString controls = QStringLiteral("a\u0001\u0007\t\u001B\u007F\u0085\uFFFEb");
+        DialDesign d = defaultDialPreset().design;
+        setRingCount(d, 2);
+        d.texts.resize(1);
+        d.texts.front().size = 20;
+        d.rings.at(1).labelStyle = int(LabelStyle::Texts);
+        if (plate)
+            d.plateShape = int(PlateShape::Rectangle);
+        for (const DialParameter &p : dialParameters()) {
+            if (p.kind != ValueKindId::Text && p.kind != ValueKindId::TextList
+                && p.kind != ValueKindId::Font)
+                continue;
+            for (int i = 0; i < itemCount(d, p.item); ++i)
+                setValueAt(d, {&p, i}, controls + u'&' + u'<');
+        }
+        TDialScene scene = dialScene(d);
+        // Past the design too, as code could set them on the drawing.
+        scene.ring(0).setLabelsFontName(controls);
+        std::vector<FaceText> texts = scene.texts();
+        texts.front().lines = QStringList{controls, controls};
+        texts.front().family = controls + QStringLiteral("\"/>");
+        scene.setTexts(texts);
+
+        SurfaceOptions surface;
+        surface.labels = LabelMode(labels);
+        const QString path = dir.filePath(QStringLiteral("x\u0001y.svg"));
+        QString error;
+        QVERIFY2(writeDialSvg(scene, path, 100, &error, surface), qPrintable(error));
+        const QByteArray bytes = readFileBytes(path);
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        for (const char c : bytes)
+            QVERIFY(uchar(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r');
+        QVERIFY(QSvgRenderer(bytes).isValid());
     }
 
     void svgMeasuresItsDiameter_data()

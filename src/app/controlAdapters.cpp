@@ -10,12 +10,14 @@
 #include "scaleValueField.h"
 #include "tableField.h"
 #include "textField.h"
+#include "trimming.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QListView>
+#include <QValidator>
 
 #include <array>
 #include <limits>
@@ -186,6 +188,22 @@ void writeChoice(QWidget *c, const DialValue &v)
     as<QComboBox>(c)->setCurrentIndex(valueOr(v, 0));
 }
 
+// Keeps control characters out of a text as it is typed or pasted: a file would drop them.
+class NoControlCharacters : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &position) const override
+    {
+        if (holdsControlCharacter(input)) {
+            position -= int(input.left(position).size()
+                            - withoutControlCharacters(input.left(position)).size());
+            input = withoutControlCharacters(input);
+        }
+        return Acceptable;
+    }
+};
+
 // Font names.
 
 QWidget *createFontBox(const DialParameter &, QWidget *parent)
@@ -194,6 +212,7 @@ QWidget *createFontBox(const DialParameter &, QWidget *parent)
     // Every row of the list has the same height, so a long list of previews opens at once.
     if (auto *list = qobject_cast<QListView *>(box->view()))
         list->setUniformItemSizes(true);
+    box->setValidator(new NoControlCharacters(box));
     return box;
 }
 
@@ -219,11 +238,27 @@ void commitFontBox(QWidget *c)
 
 // Texts and lists typed into a field.
 
+// A field that shows why the ring cannot take its value, or what of it is not drawn.
+void showProblems(TTextField *field, const DialParameter &p, QString (*problem)(const QString &))
+{
+    QObject::connect(field, &TTextField::changed, field, [field, &p, problem] {
+        QString why = problem ? problem(field->value()) : QString();
+        if (why.isEmpty())
+            why = limitProblem(p, field->value());
+        field->setProblem(why);
+        field->setToolTip(why.isEmpty() ? p.toolTip() : why + u'\n' + p.toolTip());
+    });
+}
+
 QWidget *createTextField(const DialParameter &p, QWidget *parent)
 {
     auto *field = new TTextField(parent);
     // Lists have no limit of their own: QLineEdit's default would cut a long one.
     field->setMaxLength(p.maxLength > 0 ? p.maxLength : std::numeric_limits<int>::max());
+    if (p.kind == ValueKindId::Text || p.kind == ValueKindId::TextList)
+        field->setValidator(new NoControlCharacters(field));
+    if (p.kind == ValueKindId::TextList)
+        showProblems(field, p, nullptr);
     return field;
 }
 
@@ -231,11 +266,7 @@ QWidget *createTextField(const DialParameter &p, QWidget *parent)
 QWidget *createNumberListField(const DialParameter &p, QWidget *parent)
 {
     auto *field = static_cast<TTextField *>(createTextField(p, parent));
-    QObject::connect(field, &TTextField::changed, field, [field, &p] {
-        const QString why = valueListProblem(field->value());
-        field->setProblem(why);
-        field->setToolTip(why.isEmpty() ? p.toolTip() : why + u'\n' + p.toolTip());
-    });
+    showProblems(field, p, valueListProblem);
     return field;
 }
 
@@ -421,4 +452,14 @@ const std::array<ControlAdapter, 16> Adapters{{
 const ControlAdapter &controlAdapter(ValueKindId kind)
 {
     return Adapters.at(size_t(kind));
+}
+
+QString limitProblem(const DialParameter &p, const QString &value)
+{
+    const ValueLoss loss = p.valueKind().loss ? p.valueKind().loss(p, value) : ValueLoss();
+    if (!loss.any())
+        return {};
+    QString why = loss.refusal + u'.';
+    why[0] = why.at(0).toUpper();
+    return why;
 }

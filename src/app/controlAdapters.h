@@ -23,3 +23,7 @@ struct ControlAdapter
 };
 
 const ControlAdapter &controlAdapter(ValueKindId kind);
+
+// A value beyond a limit the drawing keeps, as its field warns of it: "At most 200 values, not
+// 201."; "" within the limits.
+QString limitProblem(const DialParameter &parameter, const QString &value);

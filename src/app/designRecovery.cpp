@@ -17,7 +17,6 @@ TDesignRecovery::TDesignRecovery(TDialDocument *document, const QString &folder,
     , m_folder(folder)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(DelayMs);
     connect(&m_timer, &QTimer::timeout, this, &TDesignRecovery::writeNow);
     connect(document, &TDialDocument::changed, this, &TDesignRecovery::designChanged);
     connect(document, &TDialDocument::modifiedChanged, this, &TDesignRecovery::designChanged);
@@ -34,11 +33,12 @@ void TDesignRecovery::designChanged()
 {
     if (m_document->isModified()) {
         m_changed = QDateTime::currentDateTimeUtc();
-        m_timer.start(); // each change starts the wait again
+        m_timer.start(m_delayMs); // each change starts the wait again
         return;
     }
     m_timer.stop();
     removeCopy();
+    setFailing(false); // nothing left to lose
 }
 
 bool TDesignRecovery::writeNow()
@@ -46,10 +46,11 @@ bool TDesignRecovery::writeNow()
     m_timer.stop();
     if (!m_document->isModified())
         return true;
+    // Made again should it have gone since the last copy.
+    QDir().mkpath(m_folder);
     if (m_path.isEmpty()) {
         // A name no copy has yet: a copy left under this process id by an earlier process
         // waits to be offered.
-        QDir().mkpath(m_folder);
         const qint64 pid = QCoreApplication::applicationPid();
         for (int n = 1; m_path.isEmpty() || QFile::exists(m_path); ++n)
             m_path = QDir(m_folder).filePath(recoveryFileName(pid, n));
@@ -62,16 +63,30 @@ bool TDesignRecovery::writeNow()
     copy.lines = projectLines(m_document->state());
     QString reason;
     if (!writeFileLinked(m_path, encodeRecoveryCopy(copy), &reason)) {
-        if (!m_failing)
-            emit failed(tr("Can not keep a recovery copy of the design in \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(m_path), reason));
-        m_failing = true;
+        setFailing(true,
+                   tr("Can not keep a recovery copy of the design in \"%1\": %2")
+                       .arg(QDir::toNativeSeparators(m_path), reason));
+        // The folder may come back (a disk with room again, a drive mounted): tried again
+        // without waiting for the next change.
+        m_timer.start(m_retryMs);
         return false;
     }
     m_written = true;
-    m_failing = false;
+    setFailing(false);
     emit written(m_path);
     return true;
+}
+
+void TDesignRecovery::setFailing(bool failing, const QString &reason)
+{
+    m_failure = reason; // the latest reason, should it change while failing
+    if (failing == m_failing)
+        return;
+    m_failing = failing;
+    if (failing)
+        emit failed(reason);
+    else
+        emit recovered();
 }
 
 void TDesignRecovery::removeCopy()

@@ -92,5 +92,5 @@ void TImageField::showImage()
     else
         m_text->setText(tr("%1, %2").arg(image->isSvg() ? QStringLiteral("SVG") : tr("Picture"),
                                          QLocale().formattedDataSize(bytes ? bytes->size() : 0)));
-    m_text->setToolTip(image->valid() ? QString() : image->problem());
+    m_text->setToolTip(image->valid() ? image->warning() : image->problem());
 }

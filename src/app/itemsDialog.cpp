@@ -155,7 +155,11 @@ QString TItemsDialog::summary(const DialParameter &p, int index) const
     const DialDesign &design = m_document->design();
     if (p.kind == ValueKindId::ImageData) {
         const QString data = std::get<QString>(p.get(design, index));
-        const auto image = LogoImage::fromBase64(data);
+        // As the dial draws it: the pictures before it take their share of the pixels.
+        QStringList all;
+        for (int i = 0; i <= index; ++i)
+            all << std::get<QString>(p.get(design, i));
+        const auto image = logoImages(all).back();
         if (!image->valid())
             return tr("Logo %1: %2").arg(index + 1).arg(image->problem());
         return tr("Logo %1: %2, %3")

@@ -72,7 +72,8 @@ public:
     bool maybeSave();
     // Offers the unsaved changes that a Quorvel no longer running left in a recovery copy:
     // Recover takes them up (marked unsaved, belonging to their file if they had one), Discard
-    // deletes the copy. Run once the window shows, before anything else is opened.
+    // deletes the copy, and Decide later (Escape, or closing the question) leaves it as it is
+    // for the next start. Run once the window shows, before anything else is opened.
     void offerRecovery();
     // Keeps the recovery copy of the design while it has unsaved changes.
     TDesignRecovery *recovery() const { return m_recovery; }
@@ -249,6 +250,7 @@ private:
     std::unique_ptr<TOptionsEngine> Options;
     TDialDocument *m_document = nullptr;
     TDesignRecovery *m_recovery = nullptr;
+    QWidget *m_unprotectedSign = nullptr; // in the status bar while no copy can be kept
 
     QWidget *LayoutLeft = nullptr;
     QScrollArea *VertScrollBox1 = nullptr;

@@ -5,11 +5,11 @@
 
 #include "dialDocument.h"
 #include "dialPresets.h"
+#include "linkedSaveFile.h"
 #include "mnemonics.h"
 #include "parameterPanel.h"
 #include "platforms.h"
 #include "projectFile.h"
-#include "saveFile.h"
 #include "unitOptions.h"
 
 #include <QAction>
@@ -257,9 +257,10 @@ void TFormMain::openFromCommandLine(const QStringList &arguments)
 
 bool TFormMain::saveProject(const QString &path, QString *error)
 {
-    // Written aside and moved into place, so a failed save leaves the old file intact.
+    // Written aside and moved into place, so a failed save leaves the old file intact, and a
+    // save cut short leaves nothing beside it.
     QString reason;
-    if (!writeFileAtomically(path, encodeProjectText(projectLines(m_document->state())), &reason)) {
+    if (!writeFileLinked(path, encodeProjectText(projectLines(m_document->state())), &reason)) {
         if (error)
             *error = tr("Can not save the project \"%1\": %2").arg(path, reason);
         return false;
@@ -285,9 +286,25 @@ bool TFormMain::loadProject(const QString &path, QString *error)
     QString details;
     if (!unread.isEmpty()) {
         what += QStringLiteral(". ") + unreadLinesText(unread, StatusLinesShown);
-        details = tr("Lines of %1 not understood:").arg(name);
-        for (const UnreadLine &line : unread)
-            details += tr("\nline %1: %2").arg(line.number).arg(line.text.left(DetailLineLength));
+        QStringList notUnderstood;
+        QStringList inPart;
+        for (const UnreadLine &line : unread) {
+            if (line.cut.isEmpty())
+                notUnderstood
+                    << tr("line %1: %2").arg(line.number).arg(line.text.left(DetailLineLength));
+            else
+                inPart << tr("line %1: %2: %3")
+                              .arg(line.number)
+                              .arg(splitProjectLine(line.text).name.left(DetailLineLength),
+                                   line.cut);
+        }
+        QStringList blocks;
+        if (!notUnderstood.isEmpty())
+            blocks << tr("Lines of %1 not understood:").arg(name) + u'\n'
+                    + notUnderstood.join(u'\n');
+        if (!inPart.isEmpty())
+            blocks << tr("Lines of %1 taken in part:").arg(name) + u'\n' + inPart.join(u'\n');
+        details = blocks.join(QStringLiteral("\n\n"));
     }
     reportDesignChange(what, details);
     return true;

@@ -12,15 +12,44 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
 
 void TFormMain::startRecovery()
 {
     m_recovery = new TDesignRecovery(m_document, recoveryFolder(false), this);
-    connect(m_recovery, &TDesignRecovery::failed, this,
-            [this](const QString &text) { showStatus(text); });
+    // A failed copy is said once, as any news is, and then marked in the status bar for as
+    // long as the changes go unprotected: the next message must not hide that a crash would
+    // lose them.
+    m_unprotectedSign = new QWidget(this);
+    m_unprotectedSign->setObjectName(QStringLiteral("RecoveryWarning"));
+    auto *layout = new QHBoxLayout(m_unprotectedSign);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    auto *icon = new QLabel(m_unprotectedSign);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
+    layout->addWidget(icon);
+    layout->addWidget(new QLabel(tr("No recovery copy"), m_unprotectedSign));
+    statusBar()->addPermanentWidget(m_unprotectedSign);
+    m_unprotectedSign->hide();
+    connect(m_recovery, &TDesignRecovery::failed, this, [this](const QString &text) {
+        showStatus(text);
+        // As paragraphs, which a tooltip wraps: the copy's path makes a long line.
+        m_unprotectedSign->setToolTip(
+            tr("<p>%1.</p><p>Should Quorvel end unexpectedly, the unsaved changes would be lost. "
+               "They are kept again once a copy can be written in the folder %2, or once the "
+               "design is saved.</p>")
+                .arg(text.toHtmlEscaped(),
+                     QDir::toNativeSeparators(m_recovery->folder()).toHtmlEscaped()));
+        m_unprotectedSign->show();
+    });
+    connect(m_recovery, &TDesignRecovery::recovered, m_unprotectedSign, &QWidget::hide);
 }
 
 void TFormMain::offerRecovery()
@@ -41,8 +70,13 @@ void TFormMain::offerRecovery()
                       .arg(QDir::toNativeSeparators(copy.projectFile)));
         QPushButton *recover = box.addButton(tr("Recover"), QMessageBox::AcceptRole);
         QPushButton *discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
-        giveMnemonics({recover, discard});
+        // Escape and the title bar's close answer this, so the question can be put off.
+        QPushButton *later = box.addButton(tr("Decide later"), QMessageBox::RejectRole);
+        later->setToolTip(tr("Start with a new design; the changes are offered again at the "
+                             "next start"));
+        giveMnemonics({recover, discard, later});
         box.setDefaultButton(recover);
+        box.setEscapeButton(later);
         box.exec();
         if (box.clickedButton() == recover) {
             recoverDesign(copy);
@@ -50,7 +84,7 @@ void TFormMain::offerRecovery()
         }
         if (box.clickedButton() == discard)
             QFile::remove(copy.path);
-        // Closed without an answer: the copy stays for the next start.
+        // Decided later: the copy stays as it is for the next start.
     }
 }
 

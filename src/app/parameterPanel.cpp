@@ -553,6 +553,8 @@ void TParameterPanel::showRingContext()
             auto *list = static_cast<TTextField *>(c);
             QString why = valueListProblem(list->value());
             if (why.isEmpty())
+                why = limitProblem(p, list->value());
+            if (why.isEmpty())
                 why = ringListProblem(m_dial, m_ring);
             list->setProblem(why);
             list->setToolTip(why.isEmpty() ? p.toolTip() : why + u'\n' + p.toolTip());

@@ -9,6 +9,10 @@
 // the first PDF page read: "quorvel-pdf" beside the program, or in its library folder once
 // installed.
 
+// The most pixels a scan may have, a picture's or a PDF page's drawn: an A0 sheet at 300 dpi is
+// 140 million, an A4 page at 1200 dpi 139 million.
+inline constexpr double MaxScanPixels = 150e6;
+
 // The sentence a scan that cannot be read is told in.
 inline QString unreadableScan(const QString &path, const QString &reason)
 {

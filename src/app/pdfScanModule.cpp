@@ -9,8 +9,6 @@
 namespace {
 
 constexpr double PointsPerInch = 72;
-// A page larger than this many pixels is refused: an A0 sheet at 300 dpi is 140 million.
-constexpr double MaxPagePixels = 150e6;
 
 void ignorePopplerMessage(const QString &, const QVariant &) {}
 
@@ -44,7 +42,7 @@ extern "C" Q_DECL_EXPORT void quorvelReadPdfPage(const QString &path, int page, 
         problem = unreadableScan(path, QStringLiteral("page %1 can not be drawn").arg(page));
         return;
     }
-    if (pixels > MaxPagePixels) {
+    if (pixels > MaxScanPixels) {
         problem = unreadableScan(
             path, QStringLiteral("page %1 is too large to show at %2 dpi").arg(page).arg(dpi));
         return;

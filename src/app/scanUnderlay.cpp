@@ -70,15 +70,63 @@ void readPdfPage(const QString &path, int page, ScanFile &scan)
         scan.dpi = PdfPageDpi;
 }
 
+// The most a picture scan may take once read: 150 million pixels of 4 bytes each, with room
+// to spare; one with 16 bits a colour has fewer pixels.
+constexpr qint64 MaxScanMiB = 600;
+
+// Qt refuses any picture above a limit of its own (128 MiB at 4 bytes a pixel), which a page
+// scanned at 600 dpi exceeds even in grey. That limit holds for the whole program, logos
+// included, so it stays; a scan is instead read into pixels made for it here, which Qt takes
+// as they are, once its size is known to be within the scan's own limits. A picture whose
+// size or pixel format is not told before it is read is read under Qt's limit.
 void readPicture(const QString &path, ScanFile &scan)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    scan.image = reader.read();
-    if (scan.image.isNull()) {
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    QImage image;
+    if (!size.isEmpty() && format != QImage::Format_Invalid) {
+        const qint64 pixels = qint64(size.width()) * size.height();
+        const int bits = QImage::toPixelFormat(format).bitsPerPixel();
+        const qint64 bytes = (qint64(size.width()) * bits + 31) / 32 * 4 * size.height();
+        if (pixels > MaxScanPixels) {
+            scan.problem = unreadableScan(
+                path,
+                QStringLiteral("its %1 \u00d7 %2 pixels are more than the %3 million a "
+                               "scan may have")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(MaxScanPixels / 1e6));
+            return;
+        }
+        if (bytes > MaxScanMiB << 20) {
+            scan.problem = unreadableScan(
+                path,
+                QStringLiteral("its %1 \u00d7 %2 pixels of %3 bits take %4 MiB, more "
+                               "than the %5 MiB a scan may take")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(bits)
+                    .arg((bytes + (1 << 20) - 1) >> 20)
+                    .arg(MaxScanMiB));
+            return;
+        }
+        image = QImage(size, format);
+        if (image.isNull()) {
+            scan.problem = unreadableScan(
+                path,
+                QStringLiteral("there is not enough memory for its %1 \u00d7 %2 pixels")
+                    .arg(size.width())
+                    .arg(size.height()));
+            return;
+        }
+    }
+    if (!reader.read(&image)) {
         scan.problem = unreadableScan(path, reader.errorString());
         return;
     }
+    scan.image = image;
     // Scanners record their resolution; screen pictures record 72 or 96 dpi, or nothing.
     const double dpi = scan.image.dotsPerMeterX() / InchesPerMetre;
     if (dpi > 100 && std::abs(scan.image.dotsPerMeterX() - scan.image.dotsPerMeterY()) < 2)

@@ -52,9 +52,10 @@ LabelFormat labelFormatOf(const RingDesign &d)
     f.end = d.labelEnd;
     f.decimals = wholeOf(d.labelDecimals, 0, 3);
     f.style = choiceOf(d.labelStyle, LabelStyle::Si);
-    f.texts = parseTextList(d.labelTexts);
-    f.prefix = d.labelPrefix.left(MaxAffixLength);
-    f.suffix = d.labelSuffix.left(MaxAffixLength);
+    // Drawn as a file would read them: without control characters, cut at their limits.
+    f.texts = parseTextList(withoutControlCharacters(d.labelTexts));
+    f.prefix = withoutControlCharacters(d.labelPrefix).left(MaxAffixLength);
+    f.suffix = withoutControlCharacters(d.labelSuffix).left(MaxAffixLength);
     f.plus = d.labelPlus;
     f.decimalComma = d.decimalComma;
     f.every = wholeOf(d.labelEvery, 1, 50);
@@ -160,8 +161,8 @@ DialFace faceOf(const DialDesign &d)
 FaceText faceTextOf(const TextDesign &t, const RingDesign &ring1, const QString &labelFont)
 {
     FaceText text;
-    text.lines = faceTextLines(t.text.left(MaxTextLength));
-    const QString font = trimControlAndBlanks(t.fontName);
+    text.lines = faceTextLines(withoutControlCharacters(t.text).left(MaxTextLength));
+    const QString font = withoutControlCharacters(trimControlAndBlanks(t.fontName));
     text.family = font.isEmpty() ? labelFont : font;
     text.size = float(t.size);
     text.colour = t.colour.value_or(ring1.labelColor);
@@ -198,10 +199,10 @@ std::optional<DialPlate> plateOf(const DialDesign &d)
     return plate;
 }
 
-FaceLogo faceLogoOf(const LogoDesign &l)
+FaceLogo faceLogoOf(const LogoDesign &l, std::shared_ptr<const LogoImage> image)
 {
     FaceLogo logo;
-    logo.image = LogoImage::fromBase64(l.data);
+    logo.image = std::move(image);
     logo.radius = float(l.radius);
     logo.angle = float(l.angle);
     logo.width = float(l.width);
@@ -673,9 +674,14 @@ void applyDesign(const DesignState &state, TDialScene &scene)
     for (const TextDesign &t : dial.texts)
         texts.push_back(faceTextOf(t, dial.rings.front(), state.labelFont));
     scene.setTexts(std::move(texts));
-    std::vector<FaceLogo> logos;
+    // The design's pictures share one budget of pixels.
+    QStringList logoData;
     for (const LogoDesign &l : dial.logos)
-        logos.push_back(faceLogoOf(l));
+        logoData << l.data;
+    const std::vector<std::shared_ptr<const LogoImage>> images = logoImages(logoData);
+    std::vector<FaceLogo> logos;
+    for (size_t i = 0; i < dial.logos.size(); ++i)
+        logos.push_back(faceLogoOf(dial.logos[i], images[i]));
     scene.setLogos(std::move(logos));
     scene.setPlate(plateOf(dial));
     scene.setDiameterMm(dial.diameterMm);

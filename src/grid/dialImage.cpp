@@ -180,8 +180,10 @@ bool writeImageFile(const QImage &image, const QString &path, QString *error, do
             placed.setDotsPerMeterX(int(std::lround(pixelsPerMetre)));
             placed.setDotsPerMeterY(int(std::lround(pixelsPerMetre)));
         }
-        if (!writer.write(placed))
-            return fail(writer.errorString());
+        if (!writer.write(placed)) {
+            const QString failure = file.failure();
+            return fail(failure.isEmpty() ? writer.errorString() : failure);
+        }
     }
     if (!file.commit(&reason))
         return fail(reason);

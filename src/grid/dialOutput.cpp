@@ -10,6 +10,7 @@
 #include "saveFile.h"
 #include "singleStroke.h"
 #include "svgClip.h"
+#include "trimming.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -68,6 +69,28 @@ QString svgFamily(const QString &family)
 {
     const LabelFont font = resolveLabelFont(family);
     return withoutMarkup(font.installed ? font.requested : font.shownFamily);
+}
+
+// Every character XML 1.0 can hold: a control character other than tab, line feed and
+// carriage return is dropped and a noncharacter U+FFFE or U+FFFF becomes U+FFFD, so the file
+// parses whatever text reached it. In UTF-8 no byte of a longer sequence is below 0x80.
+QByteArray withXmlCharactersOnly(QByteArray svg)
+{
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < svg.size(); ++i) {
+        const auto c = static_cast<unsigned char>(svg[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            continue;
+        svg[kept++] = char(c);
+        if (c == 0xEF && i + 2 < svg.size() && static_cast<unsigned char>(svg[i + 1]) == 0xBF
+            && (static_cast<unsigned char>(svg[i + 2]) & 0xFE) == 0xBE) {
+            svg[kept++] = char(0xBF);
+            svg[kept++] = char(0xBD);
+            i += 2;
+        }
+    }
+    svg.truncate(kept);
+    return svg;
 }
 
 // QSvgGenerator names the painter's font on every group, text or not; a file without text
@@ -163,8 +186,11 @@ bool writeVector(const QString &path, double diameterMm, QString *error, TOutput
     if (!file.open(&reason))
         return fail(reason);
     if (!paint(file.device())) {
+        // A full disk stops the drawing as surely as a painter that cannot start.
+        const QString failure = file.failure();
         file.cancel();
-        return fail(QStringLiteral("the drawing could not be started."));
+        return fail(failure.isEmpty() ? QStringLiteral("the drawing could not be started.")
+                                      : failure);
     }
     if (!file.commit(&reason))
         return fail(reason);
@@ -253,18 +279,18 @@ bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm
     return writeVector(path, diameterMm, error, batch, [&](QIODevice &file) {
         const bool text = surface.labels == LabelMode::Text;
         const bool plate = dial.plate().has_value();
-        // Written aside first where the font names or the plate's clips are to go.
+        // Written aside first: the font names, the plate's clips and any character XML cannot
+        // hold are seen to before the file takes it.
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        QIODevice &device = text && !plate ? file : static_cast<QIODevice &>(buffer);
         const VectorPage page = vectorPage(dial, diameterMm);
         QSvgGenerator svg;
-        svg.setOutputDevice(&device);
+        svg.setOutputDevice(&buffer);
         svg.setResolution(SvgResolution);
         svg.setSize(QSize(int(std::lround(page.mm.width() * SvgResolution / MmPerInch)),
                           int(std::lround(page.mm.height() * SvgResolution / MmPerInch))));
         svg.setViewBox(QRectF(QPointF(0, 0), page.layout));
-        svg.setTitle(QFileInfo(path).completeBaseName().toHtmlEscaped());
+        svg.setTitle(withoutControlCharacters(QFileInfo(path).completeBaseName()).toHtmlEscaped());
         svg.setDescription(describe(dial, diameterMm));
         QPainter painter;
         if (!painter.begin(&svg))
@@ -274,16 +300,22 @@ bool writeDialSvg(const TDialScene &dial, const QString &path, double diameterMm
         TDialScene safe = dialAtDiameter(dial, diameterMm);
         for (int i = 0; i < safe.ringCount(); ++i)
             safe.ring(i).setLabelsFontName(svgFamily(dial.ring(i).labelsFontName()));
+        std::vector<FaceText> texts = safe.texts();
+        for (FaceText &faceText : texts)
+            faceText.family = withoutMarkup(faceText.family);
+        safe.setTexts(std::move(texts));
         paintDial(safe, painter, QRectF(QPointF(0, 0), page.layout), page.layout,
                   atDiameter(surface, diameterMm));
         if (!painter.end())
             return false;
-        if (text && !plate)
-            return true;
         QByteArray bytes = plate ? withSvgClips(buffer.data()) : buffer.data();
         if (!text)
             bytes = withoutFontNames(bytes);
-        return file.write(bytes) == bytes.size();
+        bytes = withXmlCharactersOnly(std::move(bytes));
+        // A write that fails (a full disk) is reported when the file is committed, with the
+        // device's reason.
+        file.write(bytes);
+        return true;
     });
 }
 

@@ -326,11 +326,14 @@ QString TDialScene::logoWarning() const
     QStringList warnings;
     for (size_t i = 0; i < m_logos.size(); ++i) {
         const FaceLogo &logo = m_logos[i];
-        if (!logo.image || logo.image->valid())
+        if (!logo.image)
             continue;
-        warnings << QStringLiteral("logo %1: %2; a grey box stands in its place")
-                        .arg(i + 1)
-                        .arg(logo.image->problem());
+        if (!logo.image->valid())
+            warnings << QStringLiteral("logo %1: %2; a grey box stands in its place")
+                            .arg(i + 1)
+                            .arg(logo.image->problem());
+        else if (!logo.image->warning().isEmpty())
+            warnings << QStringLiteral("logo %1: %2").arg(i + 1).arg(logo.image->warning());
     }
     return warnings.join(QStringLiteral("; "));
 }

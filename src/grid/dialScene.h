@@ -88,7 +88,8 @@ public:
     // Why rings are drawn linear, one sentence per ring joined by "; "; "" when none is.
     QString scaleWarning() const;
     // Which logos cannot be drawn and why ("logo 2: not an SVG, PNG or JPEG image; a grey box
-    // stands in its place"), joined by "; "; "" when every one can.
+    // stands in its place") and what an SVG logo left out ("logo 1: references to files or
+    // addresses outside the image are left out: ..."), joined by "; "; "" when neither.
     QString logoWarning() const;
     // "marks beyond the plate's edge are cut off there" while any ring's mark or label stands
     // outside the plate; "" otherwise.

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFont>
 #include <QPainterPath>
-#include <QTemporaryFile>
+#include <QProcess>
 #include <QTransform>
 
 #include <dl_dxf.h>
@@ -590,13 +590,11 @@ QByteArray TDxfCanvas::dxf() const
 {
     DL_Dxf dxf;
     {
-        // dxflib takes the version it writes when it opens a file.
-        QTemporaryFile versionProbe;
-        if (!versionProbe.open())
-            return {};
+        // dxflib takes the version it writes when it opens a file; the null device takes it
+        // without a file anywhere, so nothing can stay behind and no folder need be writable.
         const std::unique_ptr<DL_WriterA> opened(
-            dxf.out(QFile::encodeName(versionProbe.fileName()).constData(), Version));
-        if (!opened)
+            dxf.out(QFile::encodeName(QProcess::nullDevice()).constData(), Version));
+        if (dxf.getVersion() != Version)
             return {};
     }
     MemoryWriter dw(Version);

@@ -2,8 +2,8 @@
 
 #include "dialImage.h"
 #include "dialOutput.h"
+#include "outputFile.h"
 #include "painterCanvas.h"
-#include "saveFile.h"
 #include "valueCodecs.h"
 
 #include <QDir>
@@ -253,16 +253,35 @@ bool writeGaugeSet(const TDialScene &scene, const QString &folder, const GaugeSe
     }
     const QDir dir(folder);
     const double pixelsPerMetre = set.pxPerMm ? *set.pxPerMm * 1000 : 0;
-    if (!writeImageFile(set.face, dir.filePath(QLatin1String(GaugeFaceFile)), error, pixelsPerMetre)
+    // All three are written aside before any is put in place, and then put in place one right
+    // after the other: a set is never left half new by a failed write, and one cut short
+    // leaves the old set and nothing else (what it wrote aside goes at the next write).
+    TOutputBatch batch;
+    if (!writeImageFile(set.face, dir.filePath(QLatin1String(GaugeFaceFile)), error, pixelsPerMetre,
+                        &batch)
         || !writeImageFile(set.needle, dir.filePath(QLatin1String(GaugeNeedleFile)), error,
-                           pixelsPerMetre))
+                           pixelsPerMetre, &batch))
         return false;
     const QString table = dir.filePath(QLatin1String(GaugeTableFile));
-    if (!writeFileAtomically(table, gaugeJson(set), &why)) {
+    auto tableFailed = [&](const QString &path, const QString &reason) {
         if (error)
-            *error = QStringLiteral("Can not write \"%1\": %2").arg(table, why);
+            *error = QStringLiteral("Can not write \"%1\": %2").arg(path, reason);
         return false;
+    };
+    const QByteArray json = gaugeJson(set);
+    TOutputFile file(table, &batch);
+    if (!file.open(&why))
+        return tableFailed(table, why);
+    if (file.device().write(json) != json.size()) {
+        why = file.failure();
+        file.cancel();
+        return tableFailed(table, why);
     }
+    if (!file.commit(&why))
+        return tableFailed(table, why);
+    const std::vector<TOutputBatch::Failure> failures = batch.finish();
+    if (!failures.empty())
+        return tableFailed(failures.front().path, failures.front().reason);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "outputFile.h"
 
+#include "descriptorOutput.h"
 #include "linkedSaveFile.h"
 #include "saveFile.h"
 
@@ -27,7 +28,7 @@ QByteArray encoded(const QString &path)
 
 QString systemReason(int code)
 {
-    return qt_error_string(code);
+    return writeFailureReason(code);
 }
 
 // Syncs one file's contents; empty when done, else why not.
@@ -156,15 +157,9 @@ bool TOutputFile::openAside(QString *reason)
     }
     if (exists)
         ::fchmod(fd, existing.st_mode & 07777);
-    m_aside = std::make_unique<QFile>();
-    if (m_aside->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        return true;
-    ::close(fd);
-    QFile::remove(m_asidePath);
-    if (reason)
-        *reason = m_aside->errorString();
-    m_aside.reset();
-    return false;
+    m_asideFd = fd;
+    m_aside = std::make_unique<DescriptorOutput>(fd);
+    return true;
 #else
     Q_UNUSED(reason);
     return false;
@@ -187,19 +182,32 @@ bool TOutputFile::commit(QString *reason)
         m_saveFile.reset();
         return committed;
     }
-    // Writers that stream into the file may have failed already; that reason is the one to
-    // report, as a later flush overwrites it.
-    if (m_aside->error() != QFileDevice::NoError || !m_aside->flush()) {
+#ifdef Q_OS_LINUX
+    // Writers that stream into the file may have failed already; the device keeps that first
+    // reason.
+    if (!m_aside->flush()) {
         if (reason)
             *reason = m_aside->errorString();
         cancel();
         return false;
     }
-    m_aside->close();
     m_aside.reset();
+    const bool closed = ::close(m_asideFd) == 0;
+    const int closeCode = errno;
+    m_asideFd = -1;
+    if (!closed) {
+        QFile::remove(m_asidePath);
+        m_asidePath.clear();
+        if (reason)
+            *reason = systemReason(closeCode);
+        return false;
+    }
     m_batch->m_pending.push_back({m_asidePath, m_finalPath, m_batch->m_written++});
     m_asidePath.clear();
     return true;
+#else
+    return false;
+#endif
 }
 
 void TOutputFile::cancel()
@@ -208,10 +216,24 @@ void TOutputFile::cancel()
         m_saveFile->cancel();
         m_saveFile.reset();
     }
+#ifdef Q_OS_LINUX
     if (m_aside) {
-        m_aside->close();
         m_aside.reset();
+        ::close(m_asideFd);
+        m_asideFd = -1;
         QFile::remove(m_asidePath);
         m_asidePath.clear();
     }
+#endif
+}
+
+QString TOutputFile::failure() const
+{
+#ifdef Q_OS_LINUX
+    if (m_aside && m_aside->failed())
+        return m_aside->errorString();
+#endif
+    if (m_saveFile)
+        return m_saveFile->failure();
+    return {};
 }

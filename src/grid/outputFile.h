@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+class DescriptorOutput;
 class LinkedSaveFile;
-class QFile;
 class QIODevice;
 
 // Output files written one after another in one run and made durable together at its end:
@@ -65,6 +65,9 @@ public:
     QIODevice &device();
     bool commit(QString *reason);
     void cancel();
+    // Why a write into device() failed, once one has: a writer that gives up on its own
+    // (an image or PDF writer) says less.
+    QString failure() const;
 
 private:
     bool openAside(QString *reason);
@@ -72,7 +75,8 @@ private:
     QString m_path;
     TOutputBatch *m_batch;
     std::unique_ptr<LinkedSaveFile> m_saveFile;
-    std::unique_ptr<QFile> m_aside;
+    std::unique_ptr<DescriptorOutput> m_aside;
+    int m_asideFd = -1;
     QString m_asidePath;
     QString m_finalPath;
 };

@@ -6,6 +6,7 @@
 #include "rounding.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
+#include "shownValue.h"
 #include "trimming.h"
 
 #include <QFile>
@@ -135,15 +136,29 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
     setValueAt(design, {&parameter, index}, parameter.valueKind().read(parameter, text));
 }
 
+namespace {
+
+// Every refusal of a value a user typed reads "key: what is wrong: value", the value shown as
+// shownValue() shows it, so that none can flood or split the one-line message.
+QString valueRefusal(const QString &key, const QString &problem, const QString &value)
+{
+    return QStringLiteral("%1: %2: %3").arg(key, problem, shownValue(value));
+}
+
+} // namespace
+
 bool checkProjectValue(const DialKey &key, const QString &value, QString *error)
 {
     QString hint;
-    const QString problem = key.parameter->valueKind().problem(*key.parameter, key.index, value,
-                                                               &hint);
+    const ValueKind &kind = key.parameter->valueKind();
+    QString problem = kind.problem(*key.parameter, key.index, value, &hint);
+    // A file's value beyond a limit is cut with a warning; a user typing one is told now.
+    if (problem.isEmpty() && kind.loss)
+        problem = kind.loss(*key.parameter, value).refusal;
     if (problem.isEmpty())
         return true;
     if (error)
-        *error = QStringLiteral("%1: %2: %3").arg(dialKeyText(key), problem, value) + hint;
+        *error = valueRefusal(dialKeyText(key), problem, value) + hint;
     return false;
 }
 
@@ -295,7 +310,8 @@ std::vector<int> itemCountsOf(const QStringList &lines)
     return counts;
 }
 
-bool lineUnderstood(const QString &line, const std::vector<int> &counts)
+// Whether a design takes the line; one it takes in part sets *cut to what it leaves out.
+bool lineUnderstood(const QString &line, const std::vector<int> &counts, QString *cut)
 {
     if (!line.contains(u'='))
         return false;
@@ -313,14 +329,21 @@ bool lineUnderstood(const QString &line, const std::vector<int> &counts)
         if (key.index >= counts.at(list))
             return false;
     }
-    return checkProjectValue({key.parameter, key.index}, entry.value, nullptr);
+    const ValueKind &kind = key.parameter->valueKind();
+    QString hint;
+    if (!kind.problem(*key.parameter, key.index, entry.value, &hint).isEmpty())
+        return false;
+    if (kind.loss)
+        *cut = kind.loss(*key.parameter, entry.value).note;
+    return true;
 }
 
-// A line as a message names it: a long value, such as a logo's image, is cut.
+// A line as a message names it: a long value, such as a logo's image, is cut, and control
+// characters are shown as escapes.
 QString shownLine(const QString &text)
 {
     constexpr qsizetype Most = 40;
-    return text.size() > Most ? text.left(Most) + QChar(0x2026) : text;
+    return shownValue(text, Most);
 }
 
 } // namespace
@@ -333,27 +356,47 @@ QList<UnreadLine> unreadProjectLines(const QStringList &lines)
         const QString &line = lines.at(i);
         if (line.trimmed().isEmpty())
             continue;
-        if (!lineUnderstood(line, counts))
-            unread.append({int(i + 1), line});
+        QString cut;
+        if (!lineUnderstood(line, counts, &cut))
+            unread.append({int(i + 1), line, QString()});
+        else if (!cut.isEmpty())
+            unread.append({int(i + 1), line, cut});
     }
     return unread;
 }
 
 QString unreadLinesText(const QList<UnreadLine> &unread, int most)
 {
-    if (unread.isEmpty())
-        return {};
-    QStringList named;
-    for (qsizetype i = 0; i < unread.size() && i < most; ++i)
-        named << QStringLiteral("%1 (line %2)")
-                     .arg(shownLine(unread.at(i).text))
-                     .arg(unread.at(i).number);
-    if (unread.size() > most)
-        named << QString(QChar(0x2026));
-    const QString count = unread.size() == 1
-        ? QStringLiteral("1 line not understood")
-        : QStringLiteral("%1 lines not understood").arg(unread.size());
-    return count + QStringLiteral(": ") + named.join(QStringLiteral(", "));
+    QList<UnreadLine> notUnderstood;
+    QList<UnreadLine> inPart;
+    for (const UnreadLine &line : unread)
+        (line.cut.isEmpty() ? notUnderstood : inPart).append(line);
+    QStringList parts;
+    auto add = [&](const QList<UnreadLine> &lines, const char *one, const char *many) {
+        if (lines.isEmpty())
+            return;
+        QStringList named;
+        for (qsizetype i = 0; i < lines.size() && i < most; ++i) {
+            const UnreadLine &line = lines.at(i);
+            // A line taken in part is named by its key: its value may be long or hold the
+            // very characters that were dropped.
+            named
+                << (line.cut.isEmpty()
+                        ? QStringLiteral("%1 (line %2)").arg(shownLine(line.text)).arg(line.number)
+                        : QStringLiteral("%1 (line %2): %3")
+                              .arg(shownLine(splitProjectLine(line.text).name))
+                              .arg(line.number)
+                              .arg(line.cut));
+        }
+        if (lines.size() > most)
+            named << QString(QChar(0x2026));
+        const QString count = lines.size() == 1 ? QString::fromLatin1(one)
+                                                : QString::fromLatin1(many).arg(lines.size());
+        parts << count + QStringLiteral(": ") + named.join(QStringLiteral(", "));
+    };
+    add(notUnderstood, "1 line not understood", "%1 lines not understood");
+    add(inPart, "1 line taken in part", "%1 lines taken in part");
+    return parts.join(QStringLiteral("; "));
 }
 
 namespace {
@@ -379,7 +422,7 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
     };
     const ProjectLine line = splitProjectLine(setting);
     if (line.name.isEmpty())
-        return refuse(QStringLiteral("--set needs KEY=VALUE: %1").arg(setting));
+        return refuse(QStringLiteral("--set needs KEY=VALUE: %1").arg(shownValue(setting)));
     if (const ItemList *list = listCountedBy(line.name)) {
         target->countOf = list;
         bool ok = false;
@@ -389,7 +432,7 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
                               .arg(line.name, QLatin1String(list->prefix))
                               .arg(list->minCount)
                               .arg(list->maxCount)
-                              .arg(line.value));
+                              .arg(shownValue(line.value)));
         return true;
     }
     if (line.name.endsWith(QLatin1String(LogoFileName))) {
@@ -397,7 +440,7 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
             + QStringLiteral(".edLogoData");
         const ParsedKey key = parseDialKey(data);
         if (!key.parameter || key.index < 0 || key.parameter->item != ItemType::Logo)
-            return refuse(QStringLiteral("unknown key %1").arg(line.name));
+            return refuse(QStringLiteral("unknown key %1").arg(shownValue(line.name)));
         target->key = {key.parameter, key.index};
         target->prefixed = true;
         target->logoFile = true;
@@ -407,7 +450,7 @@ bool findSetting(const QString &setting, SettingTarget *target, QString *error)
     }
     const ParsedKey key = parseDialKey(line.name);
     if (key.index < 0 || !key.parameter)
-        return refuse(QStringLiteral("unknown key %1").arg(line.name));
+        return refuse(QStringLiteral("unknown key %1").arg(shownValue(line.name)));
     target->key = {key.parameter, key.index};
     target->prefixed = key.prefixed;
     return checkProjectValue(target->key, line.value, error);
@@ -461,7 +504,7 @@ bool applySetting(const QString &setting, DesignState &state, QString *error, bo
     const QString cannotHold = valueCannotHold(after.design, target.key);
     if (!cannotHold.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1: %2: %3").arg(line.name, cannotHold, line.value);
+            *error = valueRefusal(line.name, cannotHold, line.value);
         return false;
     }
     state = std::move(after);

@@ -44,9 +44,10 @@ void setProjectValue(const DialParameter &parameter, DialDesign &design, const Q
 // Whether `value` is one the line of `key` takes as it is, rather than falling back: "true" or
 // "false" in any letter case for a check, a whole number for a whole one (the classic widths
 // included: their tenths go in their exact line), a finite C-locale number for a decimal one
-// (nothing for an optional one), one of the values for a choice, anything for a text. Numbers
-// out of range pass; reading brings them in. Reading files stays lenient; this is for values a
-// user gives one by one. On refusal sets *error to "key: what is wrong: value".
+// (nothing for an optional one), one of the values for a choice, any text without control
+// characters. Numbers out of range pass; reading brings them in. A value beyond a limit that a
+// file's reader would cut (ValueKind::loss) is refused. Reading files stays lenient; this is
+// for values a user gives one by one. On refusal sets *error to "key: what is wrong: value".
 bool checkProjectValue(const DialKey &key, const QString &value, QString *error);
 // The kind of value a parameter's line takes, in a word: whole, tenths, decimal,
 // optional-decimal, check, choice, text, text-list, font and so on.
@@ -100,15 +101,19 @@ bool applySetting(const QString &setting, DesignState &state, QString *error,
 // names nothing (no "=", a misspelt or wrongly cased name), a value the strict check of
 // checkProjectValue() refuses (a design still takes it, as the classic controls did), a count
 // out of its range, or a prefixed key for an item the file does not hold. Blank lines are
-// quiet.
+// quiet. A line the design takes in part, a value cut at a limit or a text whose control
+// characters are dropped, says what it lost in `cut`.
 struct UnreadLine
 {
     int number = 0; // from 1
     QString text;
+    QString cut; // "17 characters, the first 16 kept"; empty: not understood at all
 };
 QList<UnreadLine> unreadProjectLines(const QStringList &lines);
 // "2 lines not understood: edGridCount=abc (line 4), foo (line 7)", naming at most `most`
-// lines and then "…"; long lines are cut. "" for none.
+// lines and then "…"; long lines are cut. Lines taken in part follow by their keys:
+// "; 1 line taken in part: edLabelPrefix (line 9): 17 characters, the first 16 kept". "" for
+// none.
 QString unreadLinesText(const QList<UnreadLine> &unread, int most);
 
 // Reads an SVG, PNG or JPEG file of up to 512 KiB for a logo. On failure sets *error to a

@@ -177,6 +177,36 @@ QStringList parseTextList(const QString &text)
     return items;
 }
 
+TextListExtent textListExtent(const QString &text)
+{
+    TextListExtent extent;
+    if (text.trimmed().isEmpty())
+        return extent;
+    QString item;
+    auto end = [&] {
+        const qsizetype length = item.trimmed().size();
+        if (extent.longItem < 0 && length > MaxTextItemLength && extent.items < MaxTextItems) {
+            extent.longItem = extent.items;
+            extent.longLength = length;
+        }
+        ++extent.items;
+        item.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\' && i + 1 < text.size()
+            && (text.at(i + 1) == u',' || text.at(i + 1) == u'\\')) {
+            item += text.at(++i);
+        } else if (c == u',') {
+            end();
+        } else {
+            item += c;
+        }
+    }
+    end();
+    return extent;
+}
+
 QString formatTextList(const QStringList &items)
 {
     QStringList escaped;

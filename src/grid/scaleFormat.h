@@ -94,6 +94,15 @@ QString labelText(const LabelFormat &format, double value, int ordinal);
 // at most MaxTextItemLength characters each; longer input is cut. An empty or blank text is an
 // empty list.
 QStringList parseTextList(const QString &text);
+// What parseTextList() cuts from `text`: how many items it holds and the first of those it
+// keeps that is longer than MaxTextItemLength (from 0; -1 for none), with its length.
+struct TextListExtent
+{
+    int items = 0;
+    int longItem = -1;
+    qsizetype longLength = 0;
+};
+TextListExtent textListExtent(const QString &text);
 // The inverse for saving: items joined with ",", with "\" and "," escaped.
 QString formatTextList(const QStringList &items);
 

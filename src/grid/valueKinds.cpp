@@ -6,6 +6,7 @@
 #include "rounding.h"
 #include "scaleFormat.h"
 #include "scaleLaw.h"
+#include "trimming.h"
 #include "valueCodecs.h"
 
 #include <algorithm>
@@ -252,6 +253,84 @@ QString anyText(const DialParameter &, int, const QString &, QString *)
     return {};
 }
 
+// Texts a user writes: control characters are dropped and a text is cut at its limit, as the
+// drawing would cut it.
+DialValue readFreeText(const DialParameter &p, const QString &text)
+{
+    const QString clean = withoutControlCharacters(text);
+    return p.maxLength > 0 ? clean.left(p.maxLength) : clean;
+}
+
+void addLoss(ValueLoss &loss, const QString &refusal, const QString &note)
+{
+    const QString separator = QStringLiteral("; ");
+    loss.refusal += (loss.refusal.isEmpty() ? QString() : separator) + refusal;
+    loss.note += (loss.note.isEmpty() ? QString() : separator) + note;
+}
+
+// "control character \u0007", each character named once and at most three of them.
+void addControlsLoss(ValueLoss &loss, const QString &text)
+{
+    constexpr qsizetype Named = 3;
+    QList<QChar> found;
+    for (const QChar c : text)
+        if (isControlCharacter(c) && !found.contains(c))
+            found << c;
+    if (found.isEmpty())
+        return;
+    QStringList shown;
+    for (qsizetype i = 0; i < found.size() && i < Named; ++i)
+        shown << escapedCharacter(found.at(i));
+    if (found.size() > Named)
+        shown << QString(QChar(0x2026));
+    const QString named = (found.size() == 1 ? QStringLiteral("control character ")
+                                             : QStringLiteral("control characters "))
+        + shown.join(QStringLiteral(", "));
+    addLoss(loss, named + QStringLiteral(" not allowed"), named + QStringLiteral(" dropped"));
+}
+
+void addCountLoss(ValueLoss &loss, qsizetype given, int most, const QString &noun)
+{
+    if (given <= most)
+        return;
+    addLoss(loss, QStringLiteral("at most %1 %2, not %3").arg(most).arg(noun).arg(given),
+            QStringLiteral("%1 %2, the first %3 kept").arg(given).arg(noun).arg(most));
+}
+
+ValueLoss textLoss(const DialParameter &p, const QString &text)
+{
+    ValueLoss loss;
+    addControlsLoss(loss, text);
+    if (p.maxLength > 0)
+        addCountLoss(loss, withoutControlCharacters(text).size(), p.maxLength,
+                     QStringLiteral("characters"));
+    return loss;
+}
+
+ValueLoss textListLoss(const DialParameter &p, const QString &text)
+{
+    ValueLoss loss = textLoss(p, text);
+    const TextListExtent extent = textListExtent(withoutControlCharacters(text));
+    addCountLoss(loss, extent.items, MaxTextItems, QStringLiteral("texts"));
+    if (extent.longItem >= 0)
+        addLoss(loss,
+                QStringLiteral("at most %1 characters a text, not %2 (text %3)")
+                    .arg(MaxTextItemLength)
+                    .arg(extent.longLength)
+                    .arg(extent.longItem + 1),
+                QStringLiteral("text %1 of %2 characters, the first %3 kept")
+                    .arg(extent.longItem + 1)
+                    .arg(extent.longLength)
+                    .arg(MaxTextItemLength));
+    return loss;
+}
+
+// Items separated by commas, as a list of values or a table holds them.
+qsizetype itemsIn(const QString &text)
+{
+    return text.trimmed().isEmpty() ? 0 : text.count(u',') + 1;
+}
+
 QString textRange(const DialParameter &p)
 {
     return p.maxLength > 0 ? QStringLiteral("up to %1 characters").arg(p.maxLength)
@@ -288,6 +367,13 @@ QString valueListRange(const DialParameter &)
     return QStringLiteral("rising or falling numbers, up to %1").arg(MaxValueItems);
 }
 
+ValueLoss valueListLoss(const DialParameter &, const QString &text)
+{
+    ValueLoss loss;
+    addCountLoss(loss, itemsIn(text), MaxValueItems, QStringLiteral("values"));
+    return loss;
+}
+
 // Images: a file's bytes, kept as their base64 text.
 
 QString imageProblem(const DialParameter &, int, const QString &text, QString *)
@@ -297,8 +383,11 @@ QString imageProblem(const DialParameter &, int, const QString &text, QString *)
         return QStringLiteral("not base64");
     if (bytes->size() > MaxLogoBytes)
         return QStringLiteral("an image larger than 512 KiB");
-    const auto image = LogoImage::fromBytes(*bytes);
-    return image->valid() ? QString() : QStringLiteral("not an SVG, PNG or JPEG image");
+    const auto image = LogoImage::peek(*bytes);
+    if (image->valid())
+        return {};
+    return image->tooManyPixels() ? image->problem()
+                                  : QStringLiteral("not an SVG, PNG or JPEG image");
 }
 
 QString imageRange(const DialParameter &)
@@ -325,26 +414,33 @@ QString tableRange(const DialParameter &)
     return QStringLiteral("value:position,... up to %1").arg(MaxTablePoints);
 }
 
+ValueLoss tableLoss(const DialParameter &, const QString &text)
+{
+    ValueLoss loss;
+    addCountLoss(loss, itemsIn(text), MaxTablePoints, QStringLiteral("points"));
+    return loss;
+}
+
 // In the order of ValueKindId.
 const std::array<ValueKind, 16> Kinds{{
-    {"whole", true, formatNumber, readNumberValue, wholeProblem, numberRange},
-    {"tenths", true, formatNumber, readNumberValue, decimalProblem, numberRange},
-    {"decimal", true, formatNumber, readNumberValue, decimalProblem, numberRange},
+    {"whole", true, formatNumber, readNumberValue, wholeProblem, numberRange, nullptr},
+    {"tenths", true, formatNumber, readNumberValue, decimalProblem, numberRange, nullptr},
+    {"decimal", true, formatNumber, readNumberValue, decimalProblem, numberRange, nullptr},
     {"optional-decimal", true, formatOptionalNumber, readOptionalNumber, optionalNumberProblem,
-     numberRange},
-    {"check", false, formatCheck, readCheck, checkProblem, checkRange},
-    {"choice", false, formatChoice, readChoice, choiceProblem, choiceRange},
-    {"font", false, formatText, readText, anyText, textRange},
-    {"text", false, formatText, readText, anyText, textRange},
-    {"text-list", false, formatText, readText, anyText, textRange},
-    {"colour", false, formatColourValue, readColour, colourProblem, colourRange},
+     numberRange, nullptr},
+    {"check", false, formatCheck, readCheck, checkProblem, checkRange, nullptr},
+    {"choice", false, formatChoice, readChoice, choiceProblem, choiceRange, nullptr},
+    {"font", false, formatText, readFreeText, anyText, textRange, textLoss},
+    {"text", false, formatText, readFreeText, anyText, textRange, textLoss},
+    {"text-list", false, formatText, readFreeText, anyText, textRange, textListLoss},
+    {"colour", false, formatColourValue, readColour, colourProblem, colourRange, nullptr},
     {"optional-colour", false, formatOptionalColour, readOptionalColour, optionalColourProblem,
-     optionalColourRange},
-    {"band-list", false, formatText, readText, bandsProblem, bandsRange},
-    {"number-list", false, formatText, readText, valueListProblemOf, valueListRange},
-    {"image", false, formatText, readText, imageProblem, imageRange},
-    {"point-table", false, formatText, readText, tableProblemOf, tableRange},
-    {"scale-value", true, formatNumber, readNumberValue, decimalProblem, numberRange},
+     optionalColourRange, nullptr},
+    {"band-list", false, formatText, readText, bandsProblem, bandsRange, nullptr},
+    {"number-list", false, formatText, readText, valueListProblemOf, valueListRange, valueListLoss},
+    {"image", false, formatText, readText, imageProblem, imageRange, nullptr},
+    {"point-table", false, formatText, readText, tableProblemOf, tableRange, tableLoss},
+    {"scale-value", true, formatNumber, readNumberValue, decimalProblem, numberRange, nullptr},
 }};
 
 } // namespace

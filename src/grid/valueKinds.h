@@ -28,6 +28,17 @@ enum class ValueKindId {
     ScaleValue,      // a number on a ring's scale, picked along the sweep
 };
 
+// What reading a value leaves out of it, beyond a limit that keeps drawing bounded or that
+// no text may hold: in words for a user whose typed value is refused ("at most 16 characters,
+// not 17") and for one whose file was read ("17 characters, the first 16 kept"). Both empty
+// when the value is read whole.
+struct ValueLoss
+{
+    QString refusal;
+    QString note;
+    bool any() const { return !refusal.isEmpty(); }
+};
+
 struct ValueKind
 {
     const char *name; // as --list-keys calls it: "whole", "band-list"
@@ -35,7 +46,8 @@ struct ValueKind
     // The value as a file line holds it.
     QString (*format)(const DialParameter &parameter, const DialValue &value);
     // A file line's value as the parameter's control takes it: never refused; what does not
-    // read gives what the control would show (0, the start value, nothing).
+    // read gives what the control would show (0, the start value, nothing). Texts lose their
+    // control characters and what lies beyond their limit.
     DialValue (*read)(const DialParameter &parameter, const QString &text);
     // Why a value typed by a user for item `index` is no value of the parameter ("not a whole
     // number"), with a hint to add after the value where one helps; "" when it is one. Numbers
@@ -44,6 +56,9 @@ struct ValueKind
                        QString *hint);
     // The range or the choices, as --list-keys and tooltips tell them: "0..50", "a|b|c".
     QString (*range)(const DialParameter &parameter);
+    // What a file's value loses as `read` takes it and the drawing reads it: control
+    // characters dropped from a text, a text or a list cut at its limit.
+    ValueLoss (*loss)(const DialParameter &parameter, const QString &text);
 };
 
 const ValueKind &valueKind(ValueKindId id);

@@ -20,6 +20,21 @@ void quietStartup(QtMsgType type, const QMessageLogContext &context, const QStri
     else
         std::fprintf(stderr, "%s\n", qUtf8Printable(message));
 }
+
+// Qt's own warnings while it draws (an SVG logo's element it skips, an image plugin's
+// complaint) mean little to a user of the tool and would bury its own one-line messages, which
+// it writes itself; --verbose lets them through.
+void quietUnlessVerbose(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!renderVerbose()) {
+        quietStartup(type, context, message);
+        return;
+    }
+    if (defaultHandler)
+        defaultHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -29,7 +44,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietStartup);
     QGuiApplication app(argc, argv);
-    qInstallMessageHandler(defaultHandler);
+    qInstallMessageHandler(quietUnlessVerbose);
     QGuiApplication::setApplicationName(QStringLiteral("quorvel-render"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
 

@@ -7,12 +7,18 @@
 #include "gridDrawHelper.h"
 #include "projectFile.h"
 #include "renderBatch.h"
+#include "shownValue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <atomic>
+
 namespace {
+
+// Read by the message handler, from whichever thread Qt warns in.
+std::atomic<bool> verbose{false};
 
 constexpr int MinPixels = 1;
 constexpr int MaxPixels = MaxImagePixels;
@@ -155,6 +161,10 @@ private:
                                               "worst of the lines'. The files written are "
                                               "synced and put in place together at the end."),
                                QStringLiteral("file")};
+    QCommandLineOption m_verbose{QStringLiteral("verbose"),
+                                 QStringLiteral("Also print Qt's own warnings, such as an "
+                                                "SVG logo's parts it cannot draw; without "
+                                                "it only the tool's own messages are shown.")};
     QCommandLineOption m_listPresets{QStringLiteral("list-presets"),
                                      QStringLiteral("Print the presets' names and exit.")};
     QCommandLineOption m_listKeys{QStringLiteral("list-keys"),
@@ -177,7 +187,8 @@ void RenderCommand::defineOptions()
                                    QStringLiteral("The project file (.kvorn) to render."),
                                    QStringLiteral("[project]"));
     m_parser.addOptions({m_preset, m_set, m_size, m_dpi, m_diameter, m_black, m_labels,
-                         m_cutOutline, m_output, m_sprites, m_batch, m_listPresets, m_listKeys});
+                         m_cutOutline, m_output, m_sprites, m_batch, m_verbose, m_listPresets,
+                         m_listKeys});
 }
 
 bool RenderCommand::readRequest(RenderRequest *request)
@@ -197,7 +208,7 @@ bool RenderCommand::readRequest(RenderRequest *request)
             fail(RenderBadUsage,
                  QStringLiteral("there is no preset \"%1\"; --list-presets "
                                 "shows their names.")
-                     .arg(name));
+                     .arg(shownValue(name)));
             return false;
         }
     }
@@ -215,7 +226,7 @@ bool RenderCommand::readRequest(RenderRequest *request)
                                 "from %1 to %2, not \"%3\".")
                      .arg(MinPixels)
                      .arg(MaxPixels)
-                     .arg(text));
+                     .arg(shownValue(text)));
             return false;
         }
         request->sizeGiven = true;
@@ -238,7 +249,7 @@ bool RenderCommand::readRequest(RenderRequest *request)
                                 "from %1 to %2, not \"%3\".")
                      .arg(MinDpi)
                      .arg(MaxDpi)
-                     .arg(text));
+                     .arg(shownValue(text)));
             return false;
         }
         request->options.dpi = dpi;
@@ -255,7 +266,7 @@ bool RenderCommand::readRequest(RenderRequest *request)
                                 "from %1 to %2, not \"%3\".")
                      .arg(MinDiameterMm)
                      .arg(MaxDiameterMm)
-                     .arg(text));
+                     .arg(shownValue(text)));
             return false;
         }
         request->options.diameterMm = mm;
@@ -269,7 +280,8 @@ bool RenderCommand::readRequest(RenderRequest *request)
         const std::optional<LabelMode> mode = labelModeNamed(text);
         if (!mode) {
             fail(RenderBadUsage,
-                 QStringLiteral("--labels takes text, outlines or stroke, not \"%1\".").arg(text));
+                 QStringLiteral("--labels takes text, outlines or stroke, not \"%1\".")
+                     .arg(shownValue(text)));
             return false;
         }
         request->options.labels = *mode;
@@ -413,7 +425,9 @@ int RenderCommand::runBatch()
 {
     if (m_context.batch)
         return fail(RenderBadUsage, QStringLiteral("a line of a batch can not run a batch."));
-    if (m_parser.optionNames().size() > 1 || !m_parser.positionalArguments().isEmpty())
+    QStringList given = m_parser.optionNames();
+    given.removeAll(QStringLiteral("verbose")); // applies to every line alike
+    if (given.size() > 1 || !m_parser.positionalArguments().isEmpty())
         return fail(RenderBadUsage,
                     QStringLiteral("--batch takes nothing else; each line of the batch gives "
                                    "its own options."));
@@ -427,6 +441,8 @@ int RenderCommand::run(const QStringList &arguments)
     const QCommandLineOption version = m_parser.addVersionOption();
     if (!m_parser.parse(arguments))
         return fail(RenderBadUsage, m_parser.errorText());
+    if (m_parser.isSet(m_verbose))
+        verbose = true;
     if (m_parser.isSet(help)) {
         m_out << m_parser.helpText();
         return RenderSucceeded;
@@ -454,6 +470,11 @@ int RenderCommand::run(const QStringList &arguments)
 }
 
 } // namespace
+
+bool renderVerbose()
+{
+    return verbose;
+}
 
 int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {

@@ -16,6 +16,9 @@ enum RenderExitCode : int {
 // `out`; every error is one line on `err`. Needs a QGuiApplication for fonts.
 int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
+// Whether a command line run so far asked for Qt's own messages with --verbose.
+bool renderVerbose();
+
 // A line of a batch: its messages start with `where` ("line 3: "), and the files it writes
 // wait in `batch` to be made durable with the others.
 struct RenderLineContext

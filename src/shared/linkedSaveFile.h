@@ -1,5 +1,6 @@
 #pragma once
 
+#include "descriptorOutput.h"
 #include "processStamp.h"
 #include "saveFile.h"
 
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+
+#include <memory>
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
@@ -51,6 +54,8 @@ public:
     bool commit(QString *reason);
     // Drops the new contents; the file stays as it was.
     void cancel();
+    // Why a write into device() failed, once one has; empty before.
+    QString failure() const;
 
     // The name a write of `path` by process `pid` passes through.
     static QString passingName(const QString &path, qint64 pid)
@@ -71,13 +76,13 @@ private:
     }
     static QString systemReason()
     {
-        return qt_error_string(errno);
+        return writeFailureReason(errno);
     }
 
     QString m_path;  // the file replaced: a link's target, not the link
     QString m_named; // where the contents lie while written, when they have a name
     int m_fd = -1;
-    QFile m_file;
+    std::unique_ptr<DescriptorOutput> m_file;
 #else
     QString m_path;
     QSaveFile m_save;
@@ -160,25 +165,29 @@ inline bool LinkedSaveFile::open(QString *reason)
     struct stat old;
     if (::stat(QFile::encodeName(m_path).constData(), &old) == 0)
         ::fchmod(m_fd, old.st_mode & 07777);
-    if (!m_file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return fail(reason, m_file.errorString());
+    m_file = std::make_unique<DescriptorOutput>(m_fd);
     return true;
 }
 
 inline QIODevice &LinkedSaveFile::device()
 {
-    return m_file;
+    return *m_file;
+}
+
+inline QString LinkedSaveFile::failure() const
+{
+    return m_file && m_file->failed() ? m_file->errorString() : QString();
 }
 
 inline bool LinkedSaveFile::commit(QString *reason)
 {
-    if (!m_file.isOpen())
+    if (!m_file)
         return fail(reason, QStringLiteral("the file was not opened."));
-    // Writers that stream into the file (SVG, PDF) may have failed already; that reason is the
-    // one to report, as a later flush overwrites it.
-    if (m_file.error() != QFileDevice::NoError || !m_file.flush())
-        return fail(reason, m_file.errorString());
-    m_file.close();
+    // Writers that stream into the file (SVG, PDF) may have failed already; the device keeps
+    // that first reason.
+    if (!m_file->flush())
+        return fail(reason, m_file->errorString());
+    m_file.reset();
     if (::fsync(m_fd) != 0)
         return fail(reason, systemReason());
 
@@ -213,8 +222,7 @@ inline bool LinkedSaveFile::commit(QString *reason)
 
 inline void LinkedSaveFile::cancel()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    m_file.reset();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -239,6 +247,11 @@ inline bool LinkedSaveFile::open(QString *reason)
 inline QIODevice &LinkedSaveFile::device()
 {
     return m_save;
+}
+
+inline QString LinkedSaveFile::failure() const
+{
+    return m_save.error() == QFileDevice::NoError ? QString() : writeFailureReason(m_save);
 }
 
 inline bool LinkedSaveFile::commit(QString *reason)

@@ -6,10 +6,30 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cerrno>
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+// Why a write failed, as a user is told it: the system's words, but a full disk said plainly,
+// since "No space left on device" halfway through a file reads like a fault of the program.
+inline QString writeFailureReason(int code)
+{
+    if (code == ENOSPC)
+        return QStringLiteral("the disk is full.");
+    return qt_error_string(code);
+}
+
+// The same for a file that failed while written through QFile, which keeps no error code but
+// tells a full disk by its kind of error (elsewhere, opening, that kind means other things).
+inline QString writeFailureReason(const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return writeFailureReason(ENOSPC);
+    return file.errorString();
+}
 
 // Makes a rename in the file's folder durable: until the folder itself reaches the disk, a power
 // cut can still bring back the old file, or none. Returns whether the folder was synced; callers
@@ -41,7 +61,7 @@ inline bool commitSaveFile(QSaveFile &file, QString *reason)
     // one to report, as a later flush overwrites it.
     if (file.error() != QFileDevice::NoError || !file.flush()) {
         if (reason)
-            *reason = file.errorString(); // cancelWriting() would replace it with its own text
+            *reason = writeFailureReason(file); // cancelWriting() would replace it
         file.cancelWriting();
         return false;
     }
@@ -59,9 +79,14 @@ inline bool commitSaveFile(QSaveFile &file, QString *reason)
 inline bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly)) {
         if (reason)
             *reason = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (reason)
+            *reason = writeFailureReason(file);
         return false;
     }
     return commitSaveFile(file, reason);

@@ -14,3 +14,38 @@ inline QString trimControlAndBlanks(const QString &text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+// C0 and C1 control characters and DEL: they draw nothing a reader sees, and XML cannot hold
+// most of them, so no text of a design keeps one.
+inline bool isControlCharacter(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+inline bool holdsControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (isControlCharacter(c))
+            return true;
+    return false;
+}
+
+inline QString withoutControlCharacters(const QString &text)
+{
+    if (!holdsControlCharacter(text))
+        return text;
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text)
+        if (!isControlCharacter(c))
+            clean += c;
+    return clean;
+}
+
+// A character as a message shows it where the raw character would be unreadable or would break
+// the line: "\u0007".
+inline QString escapedCharacter(QChar c)
+{
+    return QStringLiteral("\\u")
+        + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+}

@@ -5,12 +5,15 @@
 // excepted: no encoding can hold those). Each line given as a --set must not crash, nor must the
 // pointer's angle table. The strict check of single values must never crash either, and must
 // take every value a file is written with (but for lists kept as typed), or --set could not
-// repeat what a saved file holds. Naming the lines not understood and checking what the design
-// cannot hold must never crash, and a file written from a design state must draw in the font
-// that state draws in.
+// repeat what a saved file holds; no text read holds a control character. Naming the lines not
+// understood and checking what the design cannot hold must never crash, and a file written from a
+// design state must draw in the font that state draws in. Logos are decoded (external references
+// in SVGs dropped, pictures within the design's pixels), and an SVG without its external
+// references has none left.
 
 #include "designCheck.h"
 #include "dialScene.h"
+#include "faceLogo.h"
 #include "gaugeSet.h"
 #include "gridDrawHelper.h"
 #include "labelRounding.h"
@@ -62,6 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (trimControlAndBlanks(scene.ring(i).labelsFontName()).isEmpty())
             std::abort();
     scene.scaleWarning();
+    scene.logoWarning();
+    // A logo's images were decoded building the scene; what an SVG keeps of itself refers to
+    // nothing outside it.
+    for (const LogoDesign &logo : state.design.logos) {
+        const std::optional<QByteArray> bytes = logoBytes(logo.data);
+        if (!bytes || bytes->size() > MaxLogoBytes)
+            continue;
+        QStringList dropped;
+        const QByteArray own = svgWithoutOutsideReferences(*bytes, &dropped);
+        svgWithoutOutsideReferences(own, &dropped);
+        if (!dropped.isEmpty())
+            std::abort();
+    }
     if (unreadProjectLines(lines).size() > lines.size())
         std::abort();
     for (int i = 0; i < scene.ringCount(); ++i) {
@@ -82,16 +98,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
     }
 
-    // Band and value lists, calibration tables and logos are kept as typed, items the drawing
-    // skips and images it cannot read included; the strict check refuses those on purpose.
+    // Band, value and label lists, calibration tables and logos are kept as typed, items the
+    // drawing skips or cuts and images it cannot read included; the strict check refuses
+    // those on purpose. Other texts are read without control characters and within their
+    // limits, so the check takes them.
     for (const DialParameter *p : projectFileOrder()) {
         const bool keptAsTyped = p->kind == ValueKindId::BandList
             || p->kind == ValueKindId::NumberList || p->kind == ValueKindId::PointTable
-            || p->kind == ValueKindId::ImageData;
-        for (int i = 0; i < itemCount(design, p->item); ++i)
-            if (!keptAsTyped
-                && !checkProjectValue({p, i}, projectValueText(*p, design, i), nullptr))
+            || p->kind == ValueKindId::ImageData || p->kind == ValueKindId::TextList;
+        for (int i = 0; i < itemCount(design, p->item); ++i) {
+            const QString written = projectValueText(*p, design, i);
+            if (!keptAsTyped && !checkProjectValue({p, i}, written, nullptr))
                 std::abort();
+            // No text a design reads holds a control character.
+            if (p->kind == ValueKindId::TextList && holdsControlCharacter(written))
+                std::abort();
+        }
     }
     for (const RingDesign &ring : design.rings)
         if (QString::fromUtf8(ring.fontName.toUtf8()) != ring.fontName)
