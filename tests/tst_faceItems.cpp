@@ -698,7 +698,10 @@ private slots:
                                 "edTextCount=2"));
         QVERIFY(applySetting(QStringLiteral("edTextCount=1"), state, &error));
         QVERIFY(!applySetting("text1.edText=" + QString(100, u'x'), state, &error));
-        QCOMPARE(error, "text1.edText: at most 64 characters, not 100: " + QString(100, u'x'));
+        // The value is echoed cut to 80 characters, as every refusal echoes it.
+        QCOMPARE(error,
+                 "text1.edText: at most 64 characters, not 100: " + QString(80, u'x')
+                     + QChar(0x2026));
         QVERIFY(applySetting("text1.edText=" + QString(MaxTextLength, u'x'), state, &error));
         QCOMPARE(state.design.texts.front().text.size(), MaxTextLength);
     }

@@ -1,6 +1,7 @@
 #include "dialPresets.h"
 #include "fileHelpers.h"
 #include "projectFile.h"
+#include "shownValue.h"
 #include "trimming.h"
 #include "valueCodecs.h"
 
@@ -625,7 +626,8 @@ private slots:
         const DialKey at{parsed.parameter, parsed.index};
         QString error;
         QCOMPARE(checkProjectValue(at, value, &error), refusal.isEmpty());
-        QCOMPARE(error, refusal.isEmpty() ? QString() : key + ": " + refusal + ": " + value);
+        QCOMPARE(error,
+                 refusal.isEmpty() ? QString() : key + ": " + refusal + ": " + shownValue(value));
 
         const QStringList file{"edRingCount=2", "edTextCount=1", key + u'=' + value};
         const QList<UnreadLine> unread = unreadProjectLines(file);
