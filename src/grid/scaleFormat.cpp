@@ -150,9 +150,8 @@ QString cutItem(QString item)
     return item;
 }
 
-} // namespace
-
-QStringList parseTextList(const QString &text)
+// Every item as typed, trimmed and unescaped, neither cut nor counted against a limit.
+QStringList typedTextItems(const QString &text)
 {
     QStringList items;
     if (text.trimmed().isEmpty())
@@ -164,46 +163,41 @@ QStringList parseTextList(const QString &text)
             && (text.at(i + 1) == u',' || text.at(i + 1) == u'\\')) {
             item += text.at(++i);
         } else if (c == u',') {
-            items.append(cutItem(item.trimmed()));
+            items.append(item.trimmed());
             item.clear();
-            // Whatever follows the last item that fits is never read.
-            if (items.size() == MaxTextItems)
-                return items;
         } else {
             item += c;
         }
     }
-    items.append(cutItem(item.trimmed()));
+    items.append(item.trimmed());
+    return items;
+}
+
+} // namespace
+
+QStringList parseTextList(const QString &text)
+{
+    QStringList items = typedTextItems(text);
+    // Whatever follows the last item that fits is never drawn.
+    if (items.size() > MaxTextItems)
+        items.resize(MaxTextItems);
+    for (QString &item : items)
+        item = cutItem(item);
     return items;
 }
 
 TextListExtent textListExtent(const QString &text)
 {
+    const QStringList items = typedTextItems(text);
     TextListExtent extent;
-    if (text.trimmed().isEmpty())
-        return extent;
-    QString item;
-    auto end = [&] {
-        const qsizetype length = item.trimmed().size();
-        if (extent.longItem < 0 && length > MaxTextItemLength && extent.items < MaxTextItems) {
-            extent.longItem = extent.items;
-            extent.longLength = length;
-        }
-        ++extent.items;
-        item.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\\' && i + 1 < text.size()
-            && (text.at(i + 1) == u',' || text.at(i + 1) == u'\\')) {
-            item += text.at(++i);
-        } else if (c == u',') {
-            end();
-        } else {
-            item += c;
+    extent.items = int(items.size());
+    for (int i = 0; i < std::min(extent.items, MaxTextItems); ++i) {
+        if (items.at(i).size() > MaxTextItemLength) {
+            extent.longItem = i;
+            extent.longLength = items.at(i).size();
+            break;
         }
     }
-    end();
     return extent;
 }
 
