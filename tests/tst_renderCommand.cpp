@@ -650,6 +650,10 @@ private slots:
             << QStringList{QStringLiteral("--set"), QString(1000, u'k') + QStringLiteral("=1"), o,
                            png}
             << 2 << QStringLiteral("unknown key ") + QString(80, u'k') + QChar(0x2026);
+        QTest::newRow("an unknown option with an escape sequence")
+            << QStringList{QStringLiteral("--\x1b[31m") + QString(1000, u'x'), o, png} << 2
+            << QStringLiteral("Unknown option '\\u001b[31m") + QString(75, u'x') + QChar(0x2026)
+                + u'\'';
         QTest::newRow("a size of 100,000 characters")
             << QStringList{QStringLiteral("--size"), QString(100000, u'7'), o, png} << 2
             << QStringLiteral("not \"") + eighty + QChar(0x2026) + u'"';

@@ -439,8 +439,14 @@ int RenderCommand::run(const QStringList &arguments)
     defineOptions();
     const QCommandLineOption help = m_parser.addHelpOption();
     const QCommandLineOption version = m_parser.addVersionOption();
-    if (!m_parser.parse(arguments))
+    if (!m_parser.parse(arguments)) {
+        // Qt's own text would echo an unknown option raw, escape sequences and all.
+        const QStringList unknown = m_parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return fail(RenderBadUsage,
+                        QStringLiteral("Unknown option '%1'.").arg(shownValue(unknown.first())));
         return fail(RenderBadUsage, m_parser.errorText());
+    }
     if (m_parser.isSet(m_verbose))
         verbose = true;
     if (m_parser.isSet(help)) {
